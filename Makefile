@@ -1,0 +1,24 @@
+# The two commands of the README. Both install what is missing, then configure and build.
+BUILD_DIR ?= build
+JOBS ?= $(shell nproc)
+
+.PHONY: run test build deps bench clean
+
+run: build
+	scripts/run.sh $(BUILD_DIR)/app
+
+test: build
+	cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+
+build: deps
+	cmake -S . -B $(BUILD_DIR) -G Ninja
+	cmake --build $(BUILD_DIR) -j $(JOBS)
+
+deps:
+	scripts/install-deps.sh
+
+bench: build
+	$(BUILD_DIR)/bench/vellumine_bench --benchmark_counters_tabular=true
+
+clean:
+	rm -rf $(BUILD_DIR)

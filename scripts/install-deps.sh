@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Installs the Debian packages Vellumine needs to build, test and run, skipping those already
+# present. Used by both `make run` and `make test`.
+set -euo pipefail
+
+packages=(
+  # build
+  cmake ninja-build g++ pkg-config
+  qt6-base-dev qt6-multimedia-dev libsqlcipher-dev
+  libgtest-dev libbenchmark-dev
+  # run: Chinese standard buttons, the fonts entries and settings name
+  qt6-translations-l10n fonts-noto-cjk fonts-arphic-ukai
+  # a virtual display to run and look at the program where there is no screen
+  xvfb xauth imagemagick xdotool openbox
+)
+
+missing=()
+for package in "${packages[@]}"; do
+  status=$(dpkg-query -W -f='${db:Status-Status}' "$package" 2>/dev/null || true)
+  [ "$status" = "installed" ] || missing+=("$package")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+echo "Installing: ${missing[*]}"
+sudo=""
+if [ "$(id -u)" -ne 0 ]; then
+  command -v sudo >/dev/null || { echo "Run as root (or install sudo) to install: ${missing[*]}" >&2; exit 1; }
+  sudo=sudo
+fi
+export DEBIAN_FRONTEND=noninteractive
+$sudo apt-get update -qq
+$sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"

@@ -1,0 +1,92 @@
+#include "settings/SettingsFile.h"
+
+#include "platform/Gbk.h"
+#include "settings/IniDocument.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+#include <optional>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+SettingsFile::FailureReporter &failureReporter()
+{
+    static SettingsFile::FailureReporter reporter;
+    return reporter;
+}
+
+void reportFailure(const QString &message)
+{
+    if (failureReporter())
+        failureReporter()(message);
+}
+
+// The file's bytes; empty for a missing file, nothing when it exists but cannot be read.
+std::optional<QByteArray> fileBytes(const QString &path)
+{
+    QFile file(path);
+    if (!file.exists())
+        return QByteArray();
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return std::nullopt;
+    return bytes;
+}
+
+} // namespace
+
+QString SettingsFile::readFailureMessage()
+{
+    return u"从ini文件读取数据时出现异常，请检查是否删除或移动了该文件！"_s;
+}
+
+QString SettingsFile::writeFailureMessage()
+{
+    return u"向INI文件写入数据时出现异常，请检查是否删除或移动了该文件！"_s;
+}
+
+void SettingsFile::setFailureReporter(FailureReporter reporter)
+{
+    failureReporter() = std::move(reporter);
+}
+
+QString SettingsFile::read(const QString &path, const QString &section, const QString &key,
+                           const QString &defaultValue)
+{
+    const std::optional<QByteArray> bytes = fileBytes(path);
+    if (!bytes) {
+        reportFailure(readFailureMessage());
+        return QString();
+    }
+    const std::optional<QByteArray> value = IniDocument::parse(*bytes).value(section, key);
+    if (!value)
+        return defaultValue;
+    return Gbk::decode(Gbk::truncated(*value, maxValueBytes));
+}
+
+bool SettingsFile::write(const QString &path, const QString &section, const QString &key,
+                         const QString &value)
+{
+    QString oneLine = value;
+    oneLine.remove(u'\r').remove(u'\n');
+
+    const std::optional<QByteArray> bytes = fileBytes(path);
+    if (!bytes) {
+        reportFailure(writeFailureMessage());
+        return false;
+    }
+    IniDocument document = IniDocument::parse(*bytes);
+    document.setValue(section, key, Gbk::encode(oneLine));
+
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(document.toBytes()) < 0 || !file.commit()) {
+        reportFailure(writeFailureMessage());
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,13 @@
+#pragma once
+
+namespace Sqlite {
+class Connection;
+}
+
+namespace DiarySchema {
+
+// Creates the four tables, their indexes and the single rows of book2, book3 and book4 in an
+// empty database.
+bool create(Sqlite::Connection &connection);
+
+} // namespace DiarySchema

@@ -1,0 +1,415 @@
+#include "storage/DiaryStore.h"
+
+#include "storage/DatabaseKey.h"
+#include "storage/DiarySchema.h"
+#include "storage/QueryCatalogue.h"
+#include "storage/Sqlite.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#define SQLITE_HAS_CODEC 1
+#include <sqlcipher/sqlite3.h>
+
+using namespace Qt::Literals::StringLiterals;
+using Sqlite::Statement;
+using Sqlite::Transaction;
+
+// One connection, one transaction and one statement: the life of every database operation.
+class DiaryStore::Operation
+{
+public:
+    Operation(DiaryStore &store, Transaction::Kind kind, const char *sql)
+        : m_store(store)
+    {
+        store.m_currentQuery = QString::fromUtf8(sql);
+        if (auto failure = store.connect(m_connection)) {
+            m_error = std::move(failure);
+            return;
+        }
+        m_transaction.emplace(m_connection, kind);
+        if (m_transaction->isActive())
+            m_statement.emplace(m_connection, sql);
+        if (!m_statement || !m_statement->isValid())
+            m_error = store.engineError(m_connection);
+    }
+
+    bool failed() const { return m_error.has_value(); }
+    StoreError error() const { return m_error ? *m_error : m_store.engineError(m_connection); }
+    StoreError missingRow(const QString &table) const
+    {
+        return m_store.error(StoreError::Kind::MissingRow,
+                             u"数据表 %1 缺少它唯一的一行记录（id = 1）。"_s.arg(table));
+    }
+    Statement &statement() { return *m_statement; }
+    qint64 changes() const { return m_connection.changes(); }
+    bool commit() { return m_transaction->commit(); }
+
+private:
+    DiaryStore &m_store;
+    Sqlite::Connection m_connection;
+    std::optional<Transaction> m_transaction;
+    std::optional<Statement> m_statement;
+    std::optional<StoreError> m_error;
+};
+
+namespace {
+
+EntryRecord entryFrom(const Statement &row)
+{
+    return {row.bytes(1), row.text(2), row.text(3), row.text(6), row.text(7),
+            row.text(8),  row.text(9), row.text(10)};
+}
+
+void bindEntry(Statement &statement, const EntryRecord &entry)
+{
+    statement.bind(1, entry.body)
+        .bind(2, entry.date)
+        .bind(3, entry.time)
+        .bind(4, entry.weather)
+        .bind(5, entry.title)
+        .bind(6, entry.key)
+        .bind(7, entry.category)
+        .bind(8, entry.frequent);
+}
+
+bool isPlainSqliteFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) && file.read(16) == QByteArray("SQLite format 3\0", 16);
+}
+
+} // namespace
+
+DiaryStore::DiaryStore(QString databaseFile)
+    : m_file(std::move(databaseFile))
+{
+}
+
+StoreError DiaryStore::error(StoreError::Kind kind, const QString &cause) const
+{
+    return {kind, m_file, cause};
+}
+
+StoreError DiaryStore::engineError(const Sqlite::Connection &connection) const
+{
+    const Sqlite::Failure &failure = connection.failure();
+    switch (failure.code) {
+    case SQLITE_NOTADB:
+        if (isPlainSqliteFile(m_file))
+            return error(StoreError::Kind::PlainDatabase,
+                         u"这是一个未加密的数据库文件，不是本程序的日记。"_s);
+        return error(StoreError::Kind::Damaged,
+                     u"文件已损坏，或者不是用本程序的密钥加密的日记。"_s);
+    case SQLITE_CORRUPT:
+        return error(StoreError::Kind::Damaged, u"文件已损坏。"_s);
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return error(StoreError::Kind::Locked, u"文件正被其他程序占用，请稍后再试。"_s);
+    case SQLITE_CANTOPEN:
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+        return error(StoreError::Kind::Unreadable, u"无法打开文件，可能没有读写它的权限。"_s);
+    case SQLITE_READONLY:
+        return error(StoreError::Kind::ReadOnly, u"文件或它所在的文件夹是只读的，无法写入。"_s);
+    case SQLITE_FULL:
+        return error(StoreError::Kind::Failed, u"磁盘已满，无法写入。"_s);
+    case SQLITE_ERROR:
+        if (failure.text.startsWith(u"no such table"_s) || failure.text.startsWith(u"no such column"_s))
+            return error(StoreError::Kind::NotADiary,
+                         u"文件可以打开，但缺少日记的数据表，不是本程序的日记。"_s);
+        break;
+    default:
+        break;
+    }
+    return error(StoreError::Kind::Failed, u"数据库出错（%1）。"_s.arg(failure.text));
+}
+
+std::optional<StoreError> DiaryStore::connect(Sqlite::Connection &connection)
+{
+    const QFileInfo info(m_file);
+    if (!info.exists()) {
+        if (!info.dir().exists())
+            return error(StoreError::Kind::MissingFolder,
+                         u"存放日记的文件夹“%1”不存在。"_s.arg(QDir::toNativeSeparators(info.path())));
+        if (auto failure = createFile())
+            return failure;
+    } else if (!info.isFile()) {
+        return error(StoreError::Kind::Unreadable, u"这不是一个文件。"_s);
+    } else if (info.size() == 0) {
+        return error(StoreError::Kind::Empty, u"文件是空的（0 字节），可能已损坏，请从备份还原。"_s);
+    }
+    if (!connection.open(m_file, DatabaseKey::rawHex(), false))
+        return engineError(connection);
+    return std::nullopt;
+}
+
+std::optional<StoreError> DiaryStore::createFile()
+{
+    // Made beside the real name and renamed when complete, so a diary file always holds its
+    // tables, and a file that appeared meanwhile is never replaced.
+    const QString draft = m_file + u".new"_s;
+    QFile::remove(draft);
+    {
+        Sqlite::Connection connection;
+        if (!connection.open(draft, DatabaseKey::rawHex(), true) || !DiarySchema::create(connection)) {
+            StoreError failure = engineError(connection);
+            failure.cause = u"无法新建日记文件：%1"_s.arg(failure.cause);
+            QFile::remove(draft);
+            return failure;
+        }
+    }
+    if (!QFile::rename(draft, m_file)) {
+        QFile::remove(draft);
+        if (!QFileInfo::exists(m_file))
+            return error(StoreError::Kind::Failed, u"无法新建日记文件。"_s);
+    }
+    return std::nullopt;
+}
+
+StoreResult<std::optional<EntryRecord>> DiaryStore::findEntry(const QString &key)
+{
+    Operation op(*this, Transaction::Kind::Read, QueryCatalogue::selectEntry);
+    if (op.failed())
+        return op.error();
+    Statement &statement = op.statement();
+    statement.bind(1, key);
+    std::optional<EntryRecord> entry;
+    switch (statement.step()) {
+    case Statement::Step::Row:
+        entry = entryFrom(statement);
+        break;
+    case Statement::Step::Done:
+        break;
+    case Statement::Step::Error:
+        return op.error();
+    }
+    if (!op.commit())
+        return op.error();
+    return entry;
+}
+
+StoreStatus DiaryStore::insertEntry(const EntryRecord &entry)
+{
+    Operation op(*this, Transaction::Kind::Write, QueryCatalogue::insertEntry);
+    if (op.failed())
+        return op.error();
+    bindEntry(op.statement(), entry);
+    if (!op.statement().run() || !op.commit())
+        return op.error();
+    return Done{};
+}
+
+StoreResult<bool> DiaryStore::updateEntry(const QString &key, const EntryRecord &entry)
+{
+    Operation op(*this, Transaction::Kind::Write, QueryCatalogue::updateEntry);
+    if (op.failed())
+        return op.error();
+    bindEntry(op.statement(), entry);
+    op.statement().bind(9, key);
+    if (!op.statement().run())
+        return op.error();
+    const bool updated = op.changes() > 0;
+    if (!op.commit())
+        return op.error();
+    return updated;
+}
+
+StoreResult<bool> DiaryStore::deleteEntry(const QString &key)
+{
+    Operation op(*this, Transaction::Kind::Write, QueryCatalogue::deleteEntry);
+    if (op.failed())
+        return op.error();
+    op.statement().bind(1, key);
+    if (!op.statement().run())
+        return op.error();
+    const bool deleted = op.changes() > 0;
+    if (!op.commit())
+        return op.error();
+    return deleted;
+}
+
+StoreResult<QList<EntrySummary>> DiaryStore::listEntries(const EntryList &list)
+{
+    Operation op(*this, Transaction::Kind::Read, QueryCatalogue::listEntries(list.kind, list.order));
+    if (op.failed())
+        return op.error();
+    Statement &statement = op.statement();
+    if (list.kind == EntryList::Kind::Category)
+        statement.bind(1, list.value);
+    else if (list.kind == EntryList::Kind::Search)
+        statement.bind(1, QueryCatalogue::searchPattern(list.value));
+    QList<EntrySummary> lines;
+    Statement::Step step;
+    while ((step = statement.step()) == Statement::Step::Row)
+        lines.append({statement.text(0), statement.text(1), statement.text(2)});
+    if (step == Statement::Step::Error || !op.commit())
+        return op.error();
+    return lines;
+}
+
+StoreResult<DraftRecord> DiaryStore::readDraft()
+{
+    Operation op(*this, Transaction::Kind::Read, QueryCatalogue::selectDraft);
+    if (op.failed())
+        return op.error();
+    Statement &row = op.statement();
+    switch (row.step()) {
+    case Statement::Step::Row: {
+        DraftRecord draft{row.text(1), row.text(2), row.text(4), row.text(5), row.bytes(7)};
+        if (!op.commit())
+            return op.error();
+        return draft;
+    }
+    case Statement::Step::Done:
+        return op.missingRow(u"book2"_s);
+    case Statement::Step::Error:
+        break;
+    }
+    return op.error();
+}
+
+StoreStatus DiaryStore::writeDraft(const DraftRecord &draft)
+{
+    Operation op(*this, Transaction::Kind::Write, QueryCatalogue::updateDraft);
+    if (op.failed())
+        return op.error();
+    op.statement()
+        .bind(1, draft.weather)
+        .bind(2, draft.title)
+        .bind(3, draft.date)
+        .bind(4, draft.time)
+        .bind(5, draft.body);
+    if (!op.statement().run())
+        return op.error();
+    if (op.changes() == 0)
+        return op.missingRow(u"book2"_s);
+    if (!op.commit())
+        return op.error();
+    return Done{};
+}
+
+StoreResult<AccountRecord> DiaryStore::readAccount()
+{
+    Operation op(*this, Transaction::Kind::Read, QueryCatalogue::selectAccount);
+    if (op.failed())
+        return op.error();
+    Statement &row = op.statement();
+    switch (row.step()) {
+    case Statement::Step::Row: {
+        // Anything but 1 reads as newest first, the order a fresh diary starts in.
+        const SortOrder order = row.integer(3) == 1 ? SortOrder::Ascending : SortOrder::Descending;
+        AccountRecord account{row.text(1), row.text(2) == u"1"_s, order};
+        if (!op.commit())
+            return op.error();
+        return account;
+    }
+    case Statement::Step::Done:
+        return op.missingRow(u"book3"_s);
+    case Statement::Step::Error:
+        break;
+    }
+    return op.error();
+}
+
+StoreStatus DiaryStore::writeAccountField(const char *sql, const QString &value)
+{
+    Operation op(*this, Transaction::Kind::Write, sql);
+    if (op.failed())
+        return op.error();
+    op.statement().bind(1, value);
+    if (!op.statement().run())
+        return op.error();
+    if (op.changes() == 0)
+        return op.missingRow(u"book3"_s);
+    if (!op.commit())
+        return op.error();
+    return Done{};
+}
+
+StoreStatus DiaryStore::writePassword(const QString &password)
+{
+    return writeAccountField(QueryCatalogue::updatePassword, password);
+}
+
+StoreStatus DiaryStore::writeRememberPassword(bool remember)
+{
+    return writeAccountField(QueryCatalogue::updateRememberPassword, remember ? u"1"_s : u"0"_s);
+}
+
+StoreStatus DiaryStore::writeSortOrder(SortOrder order)
+{
+    return writeAccountField(QueryCatalogue::updateSortOrder,
+                             QString::number(static_cast<int>(order)));
+}
+
+StoreResult<QStringList> DiaryStore::readCategories()
+{
+    Operation op(*this, Transaction::Kind::Read, QueryCatalogue::selectCategories);
+    if (op.failed())
+        return op.error();
+    Statement &row = op.statement();
+    switch (row.step()) {
+    case Statement::Step::Row: {
+        QStringList names;
+        for (int column = 1; column <= categorySlots; ++column)
+            names.append(row.text(column));
+        if (!op.commit())
+            return op.error();
+        return names;
+    }
+    case Statement::Step::Done:
+        return op.missingRow(u"book4"_s);
+    case Statement::Step::Error:
+        break;
+    }
+    return op.error();
+}
+
+StoreStatus DiaryStore::writeCategories(const QStringList &names)
+{
+    Operation op(*this, Transaction::Kind::Write, QueryCatalogue::updateCategories);
+    if (op.failed())
+        return op.error();
+    for (int slot = 0; slot < categorySlots; ++slot)
+        op.statement().bind(slot + 1, slot < names.size() ? names[slot] : QString());
+    if (!op.statement().run())
+        return op.error();
+    if (op.changes() == 0)
+        return op.missingRow(u"book4"_s);
+    if (!op.commit())
+        return op.error();
+    return Done{};
+}
+
+StoreResult<qint64> DiaryStore::moveEntries(const char *sql, const QStringList &names)
+{
+    Operation op(*this, Transaction::Kind::Write, sql);
+    if (op.failed())
+        return op.error();
+    for (int i = 0; i < names.size(); ++i)
+        op.statement().bind(i + 1, names[i]);
+    if (!op.statement().run())
+        return op.error();
+    const qint64 moved = op.changes();
+    if (!op.commit())
+        return op.error();
+    return moved;
+}
+
+StoreResult<qint64> DiaryStore::renameCategory(const QString &oldName, const QString &newName)
+{
+    return moveEntries(QueryCatalogue::renameCategory, {newName, oldName});
+}
+
+StoreResult<qint64> DiaryStore::mergeCategories(const QString &target, const QString &first,
+                                                const QString &second)
+{
+    return moveEntries(QueryCatalogue::mergeCategories, {target, first, second});
+}
+
+StoreResult<qint64> DiaryStore::clearCategory(const QString &name)
+{
+    return moveEntries(QueryCatalogue::clearCategory, {name});
+}

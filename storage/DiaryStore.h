@@ -1,0 +1,74 @@
+#pragma once
+
+#include "storage/EntryList.h"
+#include "storage/EntryRecord.h"
+#include "storage/StoreError.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace Sqlite {
+class Connection;
+}
+
+// The diary database. Every operation opens its own connection, does its work in one transaction
+// and closes it again, so between user actions nothing holds the file and backup, restore and
+// compaction can copy or replace it. A missing file is created with its tables the first time it
+// is needed; a file that exists but cannot be used is never touched, and the error says why.
+class DiaryStore
+{
+public:
+    explicit DiaryStore(QString databaseFile);
+
+    // The file every operation connects to.
+    const QString &connectionString() const { return m_file; }
+    // The statement the most recent operation ran.
+    const QString &currentQuery() const { return m_currentQuery; }
+    // The entry the entry commands and the writer's save-changes mode work on.
+    const QString &currentEntryKey() const { return m_currentEntryKey; }
+    void setCurrentEntryKey(const QString &key) { m_currentEntryKey = key; }
+
+    // Entries sharing a key: the first one stored is found, changed and deleted.
+    StoreResult<std::optional<EntryRecord>> findEntry(const QString &key);
+    StoreStatus insertEntry(const EntryRecord &entry);
+    // False when no entry has the key.
+    StoreResult<bool> updateEntry(const QString &key, const EntryRecord &entry);
+    StoreResult<bool> deleteEntry(const QString &key);
+    StoreResult<QList<EntrySummary>> listEntries(const EntryList &list);
+
+    StoreResult<DraftRecord> readDraft();
+    StoreStatus writeDraft(const DraftRecord &draft);
+
+    StoreResult<AccountRecord> readAccount();
+    StoreStatus writePassword(const QString &password);
+    StoreStatus writeRememberPassword(bool remember);
+    StoreStatus writeSortOrder(SortOrder order);
+
+    // The 20 category slots in order, unused ones empty.
+    StoreResult<QStringList> readCategories();
+    StoreStatus writeCategories(const QStringList &names);
+    // The number of entries moved.
+    StoreResult<qint64> renameCategory(const QString &oldName, const QString &newName);
+    StoreResult<qint64> mergeCategories(const QString &target, const QString &first,
+                                        const QString &second);
+    StoreResult<qint64> clearCategory(const QString &name);
+
+    static constexpr int categorySlots = 20;
+
+private:
+    class Operation;
+
+    std::optional<StoreError> connect(Sqlite::Connection &connection);
+    std::optional<StoreError> createFile();
+    StoreError error(StoreError::Kind kind, const QString &cause) const;
+    StoreError engineError(const Sqlite::Connection &connection) const;
+    StoreStatus writeAccountField(const char *sql, const QString &value);
+    StoreResult<qint64> moveEntries(const char *sql, const QStringList &names);
+
+    QString m_file;
+    QString m_currentQuery;
+    QString m_currentEntryKey;
+};

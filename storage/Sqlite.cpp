@@ -1,0 +1,151 @@
+#include "storage/Sqlite.h"
+
+#define SQLITE_HAS_CODEC 1
+#include <sqlcipher/sqlite3.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace Sqlite {
+
+namespace {
+// Another process holding the file (a backup being taken, a second copy of the program) gets
+// this long to finish before the operation reports the file as locked.
+constexpr int busyTimeoutMs = 1500;
+} // namespace
+
+Connection::~Connection()
+{
+    if (m_db)
+        sqlite3_close_v2(m_db);
+}
+
+bool Connection::open(const QString &path, const QByteArray &rawKeyHex, bool create)
+{
+    const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
+    if (sqlite3_open_v2(path.toUtf8().constData(), &m_db, flags, nullptr) != SQLITE_OK)
+        return fail();
+    sqlite3_extended_result_codes(m_db, 0);
+    sqlite3_busy_timeout(m_db, busyTimeoutMs);
+
+    // A raw key skips the passphrase derivation that would cost 30 ms on every operation.
+    QByteArray key = "x'" + rawKeyHex + "'";
+    const int keyed = sqlite3_key(m_db, key.constData(), int(key.size()));
+    key.fill('\0');
+    if (keyed != SQLITE_OK)
+        return fail();
+    // Part of the file format: every connection must use the page size the file was made with.
+    // Full synchronous writes with the rollback journal keep a committed entry through a power cut.
+    return execute("PRAGMA cipher_page_size = 4096") && execute("PRAGMA synchronous = FULL");
+}
+
+bool Connection::execute(const char *sql)
+{
+    if (sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
+        return fail();
+    return true;
+}
+
+qint64 Connection::changes() const { return sqlite3_changes(m_db); }
+
+bool Connection::fail()
+{
+    if (!m_db) {
+        m_failure = {SQLITE_NOMEM, u"out of memory"_s};
+        return false;
+    }
+    m_failure = {sqlite3_errcode(m_db) & 0xFF, QString::fromUtf8(sqlite3_errmsg(m_db))};
+    return false;
+}
+
+Statement::Statement(Connection &connection, const char *sql)
+    : m_connection(connection)
+{
+    if (sqlite3_prepare_v2(connection.handle(), sql, -1, &m_stmt, nullptr) != SQLITE_OK) {
+        connection.fail();
+        sqlite3_finalize(m_stmt);
+        m_stmt = nullptr;
+    }
+}
+
+Statement::~Statement() { sqlite3_finalize(m_stmt); }
+
+Statement &Statement::bind(int index, const QString &text)
+{
+    return bind(index, text.toUtf8());
+}
+
+Statement &Statement::bind(int index, const QByteArray &text)
+{
+    // A null QByteArray still binds the empty text: no column the program writes holds null.
+    static const char empty[] = "";
+    const char *data = text.isNull() ? empty : text.constData();
+    if (m_stmt
+        && sqlite3_bind_text(m_stmt, index, data, int(text.size()), SQLITE_TRANSIENT) != SQLITE_OK)
+        m_bindFailed = true;
+    return *this;
+}
+
+Statement &Statement::bind(int index, qint64 number)
+{
+    if (m_stmt && sqlite3_bind_int64(m_stmt, index, number) != SQLITE_OK)
+        m_bindFailed = true;
+    return *this;
+}
+
+Statement::Step Statement::step()
+{
+    if (!m_stmt || m_bindFailed) {
+        if (m_bindFailed)
+            m_connection.fail();
+        return Step::Error;
+    }
+    switch (sqlite3_step(m_stmt)) {
+    case SQLITE_ROW:
+        return Step::Row;
+    case SQLITE_DONE:
+        return Step::Done;
+    default:
+        m_connection.fail();
+        return Step::Error;
+    }
+}
+
+bool Statement::run() { return step() == Step::Done; }
+
+QByteArray Statement::bytes(int column) const
+{
+    const auto *data = static_cast<const char *>(sqlite3_column_blob(m_stmt, column));
+    return QByteArray(data, sqlite3_column_bytes(m_stmt, column));
+}
+
+QString Statement::text(int column) const { return QString::fromUtf8(bytes(column)); }
+
+qint64 Statement::integer(int column) const { return sqlite3_column_int64(m_stmt, column); }
+
+int Statement::columnCount() const { return sqlite3_column_count(m_stmt); }
+
+Transaction::Transaction(Connection &connection, Kind kind)
+    : m_connection(connection)
+{
+    // A write takes the file's reserved lock at once, so it fails early rather than half-way.
+    m_active = connection.execute(kind == Kind::Write ? "BEGIN IMMEDIATE" : "BEGIN");
+}
+
+Transaction::~Transaction()
+{
+    if (m_active)
+        sqlite3_exec(m_connection.handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
+bool Transaction::commit()
+{
+    if (!m_active)
+        return false;
+    m_active = false;
+    if (m_connection.execute("COMMIT"))
+        return true;
+    sqlite3_exec(m_connection.handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+    return false;
+}
+
+} // namespace Sqlite

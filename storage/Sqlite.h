@@ -1,0 +1,90 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+// A thin RAII layer over the SQLCipher C API: a connection, a prepared statement and a
+// transaction. Every call reports success; the engine's code and text are kept for the caller.
+namespace Sqlite {
+
+struct Failure
+{
+    int code = 0; // the engine's primary result code
+    QString text;
+};
+
+class Connection
+{
+public:
+    Connection() = default;
+    ~Connection();
+    Connection(const Connection &) = delete;
+    Connection &operator=(const Connection &) = delete;
+
+    // Opens the file (creating it only when asked) and applies the raw key and page layout.
+    bool open(const QString &path, const QByteArray &rawKeyHex, bool create);
+    bool execute(const char *sql);
+    sqlite3 *handle() const { return m_db; }
+    qint64 changes() const;
+
+    const Failure &failure() const { return m_failure; }
+    bool fail(); // records the connection's current error; returns false for convenience
+
+private:
+    sqlite3 *m_db = nullptr;
+    Failure m_failure;
+};
+
+class Statement
+{
+public:
+    Statement(Connection &connection, const char *sql);
+    ~Statement();
+    Statement(const Statement &) = delete;
+    Statement &operator=(const Statement &) = delete;
+
+    bool isValid() const { return m_stmt != nullptr; }
+
+    // Parameters are numbered from 1, as in "?1".
+    Statement &bind(int index, const QString &text);
+    Statement &bind(int index, const QByteArray &text);
+    Statement &bind(int index, qint64 number);
+
+    enum class Step { Row, Done, Error };
+    Step step();
+    bool run(); // steps a statement that returns no rows
+
+    QString text(int column) const;
+    QByteArray bytes(int column) const;
+    qint64 integer(int column) const;
+    int columnCount() const;
+
+private:
+    Connection &m_connection;
+    sqlite3_stmt *m_stmt = nullptr;
+    bool m_bindFailed = false;
+};
+
+class Transaction
+{
+public:
+    enum class Kind { Read, Write };
+    Transaction(Connection &connection, Kind kind);
+    ~Transaction(); // rolls back unless committed
+    Transaction(const Transaction &) = delete;
+    Transaction &operator=(const Transaction &) = delete;
+
+    bool isActive() const { return m_active; }
+    bool commit();
+
+private:
+    Connection &m_connection;
+    bool m_active = false;
+};
+
+} // namespace Sqlite

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+#include <utility>
+
+// Why the diary file could not be used, worded for the user and naming the file.
+struct StoreError
+{
+    enum class Kind {
+        MissingFolder,  // the user folder beside the program is gone
+        Empty,          // the file exists with no bytes in it
+        Damaged,        // damaged, or encrypted with another key
+        PlainDatabase,  // an unencrypted database, not this program's diary
+        NotADiary,      // opens, but lacks the diary's tables
+        MissingRow,     // one of the single-row tables lost its row
+        Locked,         // another program holds the file
+        Unreadable,     // no permission to read it
+        ReadOnly,       // it can be read but not written
+        Failed,         // anything else the engine reports
+    };
+
+    Kind kind = Kind::Failed;
+    QString file;
+    QString cause;
+
+    QString text() const;
+};
+
+// A value or the reason there is none.
+template <typename T>
+class StoreResult
+{
+public:
+    StoreResult(T value) : m_value(std::move(value)) {}
+    StoreResult(StoreError error) : m_error(std::move(error)) {}
+
+    bool ok() const { return m_value.has_value(); }
+    explicit operator bool() const { return ok(); }
+    const T &value() const { return *m_value; }
+    const T &operator*() const { return *m_value; }
+    const T *operator->() const { return &*m_value; }
+    const StoreError &error() const { return m_error; }
+
+private:
+    std::optional<T> m_value;
+    StoreError m_error;
+};
+
+struct Done
+{
+};
+using StoreStatus = StoreResult<Done>;

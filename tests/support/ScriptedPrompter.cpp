@@ -1,0 +1,3 @@
+#include "support/ScriptedPrompter.h"
+
+void ScriptedPrompter::message(const QString &text) { m_messages.append(text); }
