@@ -3,6 +3,7 @@
 #include "storage/DatabaseKey.h"
 #include "storage/DiarySchema.h"
 #include "storage/QueryCatalogue.h"
+#include "storage/SearchMatch.h"
 #include "storage/Sqlite.h"
 
 #include <QDir>
@@ -11,6 +12,8 @@
 
 #define SQLITE_HAS_CODEC 1
 #include <sqlcipher/sqlite3.h>
+
+#include <algorithm>
 
 using namespace Qt::Literals::StringLiterals;
 using Sqlite::Statement;
@@ -37,11 +40,6 @@ public:
 
     bool failed() const { return m_error.has_value(); }
     StoreError error() const { return m_error ? *m_error : m_store.engineError(m_connection); }
-    StoreError missingRow(const QString &table) const
-    {
-        return m_store.error(StoreError::Kind::MissingRow,
-                             u"数据表 %1 缺少它唯一的一行记录（id = 1）。"_s.arg(table));
-    }
     Statement &statement() { return *m_statement; }
     qint64 changes() const { return m_connection.changes(); }
     bool commit() { return m_transaction->commit(); }
@@ -92,6 +90,12 @@ StoreError DiaryStore::error(StoreError::Kind kind, const QString &cause) const
     return {kind, m_file, cause};
 }
 
+StoreError DiaryStore::missingRow(const QString &table) const
+{
+    return error(StoreError::Kind::MissingRow,
+                 u"数据表 %1 缺少它唯一的一行记录（id = 1）。"_s.arg(table));
+}
+
 StoreError DiaryStore::engineError(const Sqlite::Connection &connection) const
 {
     const Sqlite::Failure &failure = connection.failure();
@@ -140,7 +144,8 @@ std::optional<StoreError> DiaryStore::connect(Sqlite::Connection &connection)
     } else if (info.size() == 0) {
         return error(StoreError::Kind::Empty, u"文件是空的（0 字节），可能已损坏，请从备份还原。"_s);
     }
-    if (!connection.open(m_file, DatabaseKey::rawHex(), false))
+    if (!connection.open(m_file, DatabaseKey::rawHex(), false)
+        || !SearchMatch::install(connection.handle()))
         return engineError(connection);
     return std::nullopt;
 }
@@ -168,6 +173,54 @@ std::optional<StoreError> DiaryStore::createFile()
     return std::nullopt;
 }
 
+template <typename Bind>
+StoreResult<qint64> DiaryStore::change(const char *sql, Bind &&bind)
+{
+    Operation op(*this, Transaction::Kind::Write, sql);
+    if (op.failed())
+        return op.error();
+    bind(op.statement());
+    if (!op.statement().run())
+        return op.error();
+    const qint64 changed = op.changes();
+    if (!op.commit())
+        return op.error();
+    return changed;
+}
+
+template <typename Read>
+auto DiaryStore::readSingleRow(const char *sql, const QString &table, Read &&read)
+    -> StoreResult<decltype(read(std::declval<const Statement &>()))>
+{
+    Operation op(*this, Transaction::Kind::Read, sql);
+    if (op.failed())
+        return op.error();
+    switch (op.statement().step()) {
+    case Statement::Step::Row: {
+        auto value = read(op.statement());
+        if (!op.commit())
+            return op.error();
+        return value;
+    }
+    case Statement::Step::Done:
+        return missingRow(table);
+    case Statement::Step::Error:
+        break;
+    }
+    return op.error();
+}
+
+template <typename Bind>
+StoreStatus DiaryStore::writeSingleRow(const char *sql, const QString &table, Bind &&bind)
+{
+    const StoreResult<qint64> changed = change(sql, std::forward<Bind>(bind));
+    if (!changed)
+        return changed.error();
+    if (*changed == 0)
+        return missingRow(table);
+    return Done{};
+}
+
 StoreResult<std::optional<EntryRecord>> DiaryStore::findEntry(const QString &key)
 {
     Operation op(*this, Transaction::Kind::Read, QueryCatalogue::selectEntry);
@@ -192,42 +245,31 @@ StoreResult<std::optional<EntryRecord>> DiaryStore::findEntry(const QString &key
 
 StoreStatus DiaryStore::insertEntry(const EntryRecord &entry)
 {
-    Operation op(*this, Transaction::Kind::Write, QueryCatalogue::insertEntry);
-    if (op.failed())
-        return op.error();
-    bindEntry(op.statement(), entry);
-    if (!op.statement().run() || !op.commit())
-        return op.error();
+    const auto inserted = change(QueryCatalogue::insertEntry,
+                                 [&](Statement &statement) { bindEntry(statement, entry); });
+    if (!inserted)
+        return inserted.error();
     return Done{};
 }
 
 StoreResult<bool> DiaryStore::updateEntry(const QString &key, const EntryRecord &entry)
 {
-    Operation op(*this, Transaction::Kind::Write, QueryCatalogue::updateEntry);
-    if (op.failed())
-        return op.error();
-    bindEntry(op.statement(), entry);
-    op.statement().bind(9, key);
-    if (!op.statement().run())
-        return op.error();
-    const bool updated = op.changes() > 0;
-    if (!op.commit())
-        return op.error();
-    return updated;
+    const auto updated = change(QueryCatalogue::updateEntry, [&](Statement &statement) {
+        bindEntry(statement, entry);
+        statement.bind(9, key);
+    });
+    if (!updated)
+        return updated.error();
+    return *updated > 0;
 }
 
 StoreResult<bool> DiaryStore::deleteEntry(const QString &key)
 {
-    Operation op(*this, Transaction::Kind::Write, QueryCatalogue::deleteEntry);
-    if (op.failed())
-        return op.error();
-    op.statement().bind(1, key);
-    if (!op.statement().run())
-        return op.error();
-    const bool deleted = op.changes() > 0;
-    if (!op.commit())
-        return op.error();
-    return deleted;
+    const auto deleted = change(QueryCatalogue::deleteEntry,
+                                [&](Statement &statement) { statement.bind(1, key); });
+    if (!deleted)
+        return deleted.error();
+    return *deleted > 0;
 }
 
 StoreResult<QList<EntrySummary>> DiaryStore::listEntries(const EntryList &list)
@@ -236,10 +278,9 @@ StoreResult<QList<EntrySummary>> DiaryStore::listEntries(const EntryList &list)
     if (op.failed())
         return op.error();
     Statement &statement = op.statement();
-    if (list.kind == EntryList::Kind::Category)
+    if (list.kind == EntryList::Kind::Category || list.kind == EntryList::Kind::Search)
         statement.bind(1, list.value);
-    else if (list.kind == EntryList::Kind::Search)
-        statement.bind(1, QueryCatalogue::searchPattern(list.value));
+    statement.bind(2, qint64(std::max(list.page, 1) - 1) * contentsPageSize);
     QList<EntrySummary> lines;
     Statement::Step step;
     while ((step = statement.step()) == Statement::Step::Row)
@@ -251,81 +292,35 @@ StoreResult<QList<EntrySummary>> DiaryStore::listEntries(const EntryList &list)
 
 StoreResult<DraftRecord> DiaryStore::readDraft()
 {
-    Operation op(*this, Transaction::Kind::Read, QueryCatalogue::selectDraft);
-    if (op.failed())
-        return op.error();
-    Statement &row = op.statement();
-    switch (row.step()) {
-    case Statement::Step::Row: {
-        DraftRecord draft{row.text(1), row.text(2), row.text(4), row.text(5), row.bytes(7)};
-        if (!op.commit())
-            return op.error();
-        return draft;
-    }
-    case Statement::Step::Done:
-        return op.missingRow(u"book2"_s);
-    case Statement::Step::Error:
-        break;
-    }
-    return op.error();
+    return readSingleRow(QueryCatalogue::selectDraft, u"book2"_s, [](const Statement &row) {
+        return DraftRecord{row.text(1), row.text(2), row.text(4), row.text(5), row.bytes(7)};
+    });
 }
 
 StoreStatus DiaryStore::writeDraft(const DraftRecord &draft)
 {
-    Operation op(*this, Transaction::Kind::Write, QueryCatalogue::updateDraft);
-    if (op.failed())
-        return op.error();
-    op.statement()
-        .bind(1, draft.weather)
-        .bind(2, draft.title)
-        .bind(3, draft.date)
-        .bind(4, draft.time)
-        .bind(5, draft.body);
-    if (!op.statement().run())
-        return op.error();
-    if (op.changes() == 0)
-        return op.missingRow(u"book2"_s);
-    if (!op.commit())
-        return op.error();
-    return Done{};
+    return writeSingleRow(QueryCatalogue::updateDraft, u"book2"_s, [&](Statement &statement) {
+        statement.bind(1, draft.weather)
+            .bind(2, draft.title)
+            .bind(3, draft.date)
+            .bind(4, draft.time)
+            .bind(5, draft.body);
+    });
 }
 
 StoreResult<AccountRecord> DiaryStore::readAccount()
 {
-    Operation op(*this, Transaction::Kind::Read, QueryCatalogue::selectAccount);
-    if (op.failed())
-        return op.error();
-    Statement &row = op.statement();
-    switch (row.step()) {
-    case Statement::Step::Row: {
+    return readSingleRow(QueryCatalogue::selectAccount, u"book3"_s, [](const Statement &row) {
         // Anything but 1 reads as newest first, the order a fresh diary starts in.
         const SortOrder order = row.integer(3) == 1 ? SortOrder::Ascending : SortOrder::Descending;
-        AccountRecord account{row.text(1), row.text(2) == u"1"_s, order};
-        if (!op.commit())
-            return op.error();
-        return account;
-    }
-    case Statement::Step::Done:
-        return op.missingRow(u"book3"_s);
-    case Statement::Step::Error:
-        break;
-    }
-    return op.error();
+        return AccountRecord{row.text(1), row.text(2) == u"1"_s, order};
+    });
 }
 
 StoreStatus DiaryStore::writeAccountField(const char *sql, const QString &value)
 {
-    Operation op(*this, Transaction::Kind::Write, sql);
-    if (op.failed())
-        return op.error();
-    op.statement().bind(1, value);
-    if (!op.statement().run())
-        return op.error();
-    if (op.changes() == 0)
-        return op.missingRow(u"book3"_s);
-    if (!op.commit())
-        return op.error();
-    return Done{};
+    return writeSingleRow(sql, u"book3"_s,
+                          [&](Statement &statement) { statement.bind(1, value); });
 }
 
 StoreStatus DiaryStore::writePassword(const QString &password)
@@ -346,56 +341,28 @@ StoreStatus DiaryStore::writeSortOrder(SortOrder order)
 
 StoreResult<QStringList> DiaryStore::readCategories()
 {
-    Operation op(*this, Transaction::Kind::Read, QueryCatalogue::selectCategories);
-    if (op.failed())
-        return op.error();
-    Statement &row = op.statement();
-    switch (row.step()) {
-    case Statement::Step::Row: {
+    return readSingleRow(QueryCatalogue::selectCategories, u"book4"_s, [](const Statement &row) {
         QStringList names;
         for (int column = 1; column <= categorySlots; ++column)
             names.append(row.text(column));
-        if (!op.commit())
-            return op.error();
         return names;
-    }
-    case Statement::Step::Done:
-        return op.missingRow(u"book4"_s);
-    case Statement::Step::Error:
-        break;
-    }
-    return op.error();
+    });
 }
 
 StoreStatus DiaryStore::writeCategories(const QStringList &names)
 {
-    Operation op(*this, Transaction::Kind::Write, QueryCatalogue::updateCategories);
-    if (op.failed())
-        return op.error();
-    for (int slot = 0; slot < categorySlots; ++slot)
-        op.statement().bind(slot + 1, slot < names.size() ? names[slot] : QString());
-    if (!op.statement().run())
-        return op.error();
-    if (op.changes() == 0)
-        return op.missingRow(u"book4"_s);
-    if (!op.commit())
-        return op.error();
-    return Done{};
+    return writeSingleRow(QueryCatalogue::updateCategories, u"book4"_s, [&](Statement &statement) {
+        for (int slot = 0; slot < categorySlots; ++slot)
+            statement.bind(slot + 1, slot < names.size() ? names[slot] : QString());
+    });
 }
 
 StoreResult<qint64> DiaryStore::moveEntries(const char *sql, const QStringList &names)
 {
-    Operation op(*this, Transaction::Kind::Write, sql);
-    if (op.failed())
-        return op.error();
-    for (int i = 0; i < names.size(); ++i)
-        op.statement().bind(i + 1, names[i]);
-    if (!op.statement().run())
-        return op.error();
-    const qint64 moved = op.changes();
-    if (!op.commit())
-        return op.error();
-    return moved;
+    return change(sql, [&](Statement &statement) {
+        for (int i = 0; i < names.size(); ++i)
+            statement.bind(i + 1, names[i]);
+    });
 }
 
 StoreResult<qint64> DiaryStore::renameCategory(const QString &oldName, const QString &newName)

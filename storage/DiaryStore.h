@@ -12,6 +12,7 @@
 
 namespace Sqlite {
 class Connection;
+class Statement;
 }
 
 // The diary database. Every operation opens its own connection, does its work in one transaction
@@ -65,6 +66,15 @@ private:
     std::optional<StoreError> createFile();
     StoreError error(StoreError::Kind kind, const QString &cause) const;
     StoreError engineError(const Sqlite::Connection &connection) const;
+    StoreError missingRow(const QString &table) const;
+    // Runs one statement that changes rows; the number of rows it changed.
+    template <typename Bind>
+    StoreResult<qint64> change(const char *sql, Bind &&bind);
+    template <typename Read>
+    auto readSingleRow(const char *sql, const QString &table, Read &&read)
+        -> StoreResult<decltype(read(std::declval<const Sqlite::Statement &>()))>;
+    template <typename Bind>
+    StoreStatus writeSingleRow(const char *sql, const QString &table, Bind &&bind);
     StoreStatus writeAccountField(const char *sql, const QString &value);
     StoreResult<qint64> moveEntries(const char *sql, const QStringList &names);
 

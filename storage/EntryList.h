@@ -13,6 +13,7 @@ struct EntryList
     Kind kind = Kind::Frequent;
     QString value; // the category name or the search word
     SortOrder order = SortOrder::Descending;
+    int page = 1; // contents page, counted from 1; each holds contentsPageSize entries
 
     static EntryList frequent(SortOrder order) { return {Kind::Frequent, {}, order}; }
     static EntryList all(SortOrder order) { return {Kind::All, {}, order}; }

@@ -1,7 +1,5 @@
 #include "storage/QueryCatalogue.h"
 
-using namespace Qt::Literals::StringLiterals;
-
 namespace QueryCatalogue {
 
 const char *listEntries(EntryList::Kind kind, SortOrder order)
@@ -10,38 +8,28 @@ const char *listEntries(EntryList::Kind kind, SortOrder order)
     switch (kind) {
     case EntryList::Kind::Frequent:
         return ascending
-            ? "SELECT rs2, rs7, rs8 FROM book1 WHERE rs10 = '1' ORDER BY rs8 ASC LIMIT 25"
-            : "SELECT rs2, rs7, rs8 FROM book1 WHERE rs10 = '1' ORDER BY rs8 DESC LIMIT 25";
+            ? "SELECT rs2, rs7, rs8 FROM book1 WHERE rs10 = '1' ORDER BY rs8 ASC LIMIT 25 OFFSET ?2"
+            : "SELECT rs2, rs7, rs8 FROM book1 WHERE rs10 = '1' ORDER BY rs8 DESC LIMIT 25 OFFSET ?2";
     case EntryList::Kind::All:
-        return ascending ? "SELECT rs2, rs7, rs8 FROM book1 ORDER BY rs8 ASC LIMIT 25"
-                         : "SELECT rs2, rs7, rs8 FROM book1 ORDER BY rs8 DESC LIMIT 25";
+        return ascending ? "SELECT rs2, rs7, rs8 FROM book1 ORDER BY rs8 ASC LIMIT 25 OFFSET ?2"
+                         : "SELECT rs2, rs7, rs8 FROM book1 ORDER BY rs8 DESC LIMIT 25 OFFSET ?2";
     case EntryList::Kind::Uncategorised:
         return ascending
-            ? "SELECT rs2, rs7, rs8 FROM book1 WHERE rs9 = '' ORDER BY rs8 ASC LIMIT 25"
-            : "SELECT rs2, rs7, rs8 FROM book1 WHERE rs9 = '' ORDER BY rs8 DESC LIMIT 25";
+            ? "SELECT rs2, rs7, rs8 FROM book1 WHERE rs9 = '' ORDER BY rs8 ASC LIMIT 25 OFFSET ?2"
+            : "SELECT rs2, rs7, rs8 FROM book1 WHERE rs9 = '' ORDER BY rs8 DESC LIMIT 25 OFFSET ?2";
     case EntryList::Kind::Category:
         return ascending
-            ? "SELECT rs2, rs7, rs8 FROM book1 WHERE rs9 = ?1 ORDER BY rs8 ASC LIMIT 25"
-            : "SELECT rs2, rs7, rs8 FROM book1 WHERE rs9 = ?1 ORDER BY rs8 DESC LIMIT 25";
+            ? "SELECT rs2, rs7, rs8 FROM book1 WHERE rs9 = ?1 ORDER BY rs8 ASC LIMIT 25 OFFSET ?2"
+            : "SELECT rs2, rs7, rs8 FROM book1 WHERE rs9 = ?1 ORDER BY rs8 DESC LIMIT 25 OFFSET ?2";
     case EntryList::Kind::Search:
         // Walking the key index newest (or oldest) first stops at the 25th match and never
-        // reads a body.
-        return ascending
-            ? "SELECT rs2, rs7, rs8 FROM book1 INDEXED BY book1_by_key "
-              "WHERE (rs2 LIKE ?1 ESCAPE '\\') OR (rs7 LIKE ?1 ESCAPE '\\') "
-              "ORDER BY rs8 ASC LIMIT 25"
-            : "SELECT rs2, rs7, rs8 FROM book1 INDEXED BY book1_by_key "
-              "WHERE (rs2 LIKE ?1 ESCAPE '\\') OR (rs7 LIKE ?1 ESCAPE '\\') "
-              "ORDER BY rs8 DESC LIMIT 25";
+        // reads a body; diary_match is installed on every connection.
+        return ascending ? "SELECT rs2, rs7, rs8 FROM book1 INDEXED BY book1_by_key "
+                           "WHERE diary_match(rs2, rs7, ?1) ORDER BY rs8 ASC LIMIT 25 OFFSET ?2"
+                         : "SELECT rs2, rs7, rs8 FROM book1 INDEXED BY book1_by_key "
+                           "WHERE diary_match(rs2, rs7, ?1) ORDER BY rs8 DESC LIMIT 25 OFFSET ?2";
     }
     return nullptr;
-}
-
-QString searchPattern(const QString &word)
-{
-    QString escaped = word;
-    escaped.replace(u'\\', u"\\\\"_s).replace(u'%', u"\\%"_s).replace(u'_', u"\\_"_s);
-    return u'%' + escaped + u'%';
 }
 
 } // namespace QueryCatalogue

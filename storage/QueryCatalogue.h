@@ -37,10 +37,8 @@ inline constexpr const char *mergeCategories =
     "UPDATE book1 SET rs9 = ?1 WHERE rs9 = ?2 OR rs9 = ?3";
 inline constexpr const char *clearCategory = "UPDATE book1 SET rs9 = '' WHERE rs9 = ?1";
 
-// One contents page of a list, in the given order; ?1 is the category name or the LIKE pattern.
+// One contents page of a list, in the given order; ?1 is the category name or the search word,
+// ?2 the number of entries on the pages before it.
 const char *listEntries(EntryList::Kind kind, SortOrder order);
-
-// The LIKE pattern that finds the word anywhere, its own % and _ taken literally.
-QString searchPattern(const QString &word);
 
 } // namespace QueryCatalogue

@@ -39,7 +39,7 @@ void makeDatabase(const QString &path, const QByteArray &hexKey, const char *sql
     if (!hexKey.isEmpty()) {
         const QByteArray key = "x'" + hexKey + "'";
         sqlite3_key(db, key.constData(), int(key.size()));
-        sqlite3_exec(db, "PRAGMA cipher_page_size = 4096", nullptr, nullptr, nullptr);
+        sqlite3_exec(db, "PRAGMA cipher_page_size = 16384", nullptr, nullptr, nullptr);
     }
     QCOMPARE(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK);
     sqlite3_close(db);
@@ -211,6 +211,13 @@ void DiaryStoreTest::listsHoldOnePage()
     QCOMPARE(newest->size(), contentsPageSize);
     QCOMPARE(newest->first().key, u"20100228070000"_s);
     QCOMPARE(newest->last().key, u"20100204070000"_s);
+
+    EntryList second = EntryList::all(SortOrder::Descending);
+    second.page = 2;
+    QCOMPARE(keysOf(store().listEntries(second)),
+             (QStringList{u"20100203070000"_s, u"20100202070000"_s, u"20100201070000"_s}));
+    second.page = 3;
+    QVERIFY(store().listEntries(second)->isEmpty());
 }
 
 void DiaryStoreTest::quotesAndWildcardsAreTakenLiterally()
@@ -299,7 +306,7 @@ void DiaryStoreTest::unusableFilesAreNeverTouched()
         m_folder->writeFile(dbPath(), noise);
     } else if (damage == u"truncated"_s) {
         QVERIFY(store().insertEntry(entry(u"20200202020202"_s)).ok());
-        m_folder->writeFile(dbPath(), TempAppFolder::readFile(dbPath()).left(4096 + 100));
+        m_folder->writeFile(dbPath(), TempAppFolder::readFile(dbPath()).left(16384 + 100));
     } else if (damage == u"plain sqlite"_s) {
         makeDatabase(dbPath(), QByteArray(), "CREATE TABLE book1 (id INTEGER)");
     } else if (damage == u"wrong key"_s) {

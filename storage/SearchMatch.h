@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string_view>
+
+struct sqlite3;
+
+// The search over an entry's date text and title. A SQL function rather than LIKE: the search
+// reads every entry's line when a word is rare, and one call per entry with a plain substring
+// test costs a fraction of two LIKE pattern matches.
+namespace SearchMatch {
+
+// Whether the UTF-8 text holds the word, ASCII letters compared regardless of case as LIKE does.
+bool contains(std::string_view text, std::string_view word);
+
+// Makes diary_match(date, title, word) available to the connection's statements.
+bool install(sqlite3 *db);
+
+} // namespace SearchMatch
