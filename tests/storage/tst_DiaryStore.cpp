@@ -124,6 +124,10 @@ void DiaryStoreTest::entriesRoundTripByteForByte()
     QVERIFY(!store().findEntry(big.key)->has_value());
     QCOMPARE(**store().findEntry(changed.key), changed);
     QCOMPARE(*store().updateEntry(u"19990101000000"_s, changed), false);
+
+    // Between operations the diary is one closed file: no journal or write-ahead log is left.
+    QVERIFY(!QFile::exists(dbPath() + u"-journal"_s));
+    QVERIFY(!QFile::exists(dbPath() + u"-wal"_s));
 }
 
 void DiaryStoreTest::emptyFieldsAreEmptyTextNotNull()
