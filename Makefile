@@ -2,10 +2,10 @@
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: run test build deps bench clean
+.PHONY: run test build deps bench package clean
 
 run: build
-	scripts/run.sh $(BUILD_DIR)/app
+	scripts/run.sh $(BUILD_DIR)/Vellumine
 
 test: build
 	cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
@@ -19,6 +19,9 @@ deps:
 
 bench: build
 	$(BUILD_DIR)/bench/vellumine_bench --benchmark_counters_tabular=true
+
+package: build
+	cd $(BUILD_DIR) && cpack -G DEB
 
 clean:
 	rm -rf $(BUILD_DIR)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/ProgramWindows.h"
 #include "platform/AppPaths.h"
 #include "storage/DiaryStore.h"
 #include "storage/EntryRecord.h"
@@ -8,11 +9,12 @@ class Clock;
 class Prompter;
 
 // What the windows of one run share: the application folder, the diary, the seams to the user
-// and the clock, and the reader's order. Created once at start-up and handed to every window.
+// and the clock, the reader's order and the windows that exist. Created once at start-up and
+// handed to every window.
 class AppContext
 {
 public:
-    AppContext(const QString &applicationFolder, Prompter &prompter, Clock &clock);
+    AppContext(AppPaths paths, Prompter &prompter, Clock &clock);
 
     const AppPaths &paths() const { return m_paths; }
     DiaryStore &store() { return m_store; }
@@ -22,10 +24,19 @@ public:
     SortOrder sortOrder() const { return m_sortOrder; }
     void setSortOrder(SortOrder order) { m_sortOrder = order; }
 
+    ProgramWindows &windows() { return m_windows; }
+    void exitProgram() const { ::exitProgram(m_windows); }
+
+    // Picture formats found missing at start-up, which the writer and the reader go without.
+    const QStringList &missingImageFormats() const { return m_missingImageFormats; }
+    void setMissingImageFormats(const QStringList &formats) { m_missingImageFormats = formats; }
+
 private:
     AppPaths m_paths;
     DiaryStore m_store;
     Prompter &m_prompter;
     Clock &m_clock;
     SortOrder m_sortOrder = SortOrder::Descending;
+    ProgramWindows m_windows;
+    QStringList m_missingImageFormats;
 };

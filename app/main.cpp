@@ -17,9 +17,15 @@ int main(int argc, char *argv[])
     QtPrompter prompter;
     SystemClock clock;
     SettingsFile::setFailureReporter([&prompter](const QString &text) { prompter.message(text); });
-    AppContext context(QApplication::applicationDirPath(), prompter, clock);
+    AppPaths paths = AppPaths::forProgramIn(QApplication::applicationDirPath());
+    // A portable folder comes with its user folder; an installed copy makes one for each user.
+    if (QString problem; paths.isInstalledCopy() && !paths.createUserFolder(problem)) {
+        prompter.message(problem);
+        return 1;
+    }
+    AppContext context(std::move(paths), prompter, clock);
 
-    CoverWindow cover(context);
-    cover.show();
+    // The cover deletes itself when it closes; the program ends with its last window.
+    (new CoverWindow(context))->show();
     return QApplication::exec();
 }

@@ -1,18 +1,89 @@
 #include "platform/AppPaths.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 using namespace Qt::Literals::StringLiterals;
 
-AppPaths::AppPaths(QString applicationFolder)
-    : m_folder(QDir::cleanPath(std::move(applicationFolder)))
+AppPaths::AppPaths(QString programFolder)
+    : m_folder(QDir::cleanPath(std::move(programFolder)))
+    , m_dataFolder(m_folder)
+{ }
+
+AppPaths::AppPaths(QString programFolder, QString dataFolder)
+    : m_folder(QDir::cleanPath(std::move(programFolder)))
+    , m_dataFolder(QDir::cleanPath(std::move(dataFolder)))
+{ }
+
+AppPaths AppPaths::forProgramIn(const QString &programFolder)
 {
+    const bool installed
+        = QFileInfo::exists(QDir(programFolder).filePath(QString::fromLatin1(installedCopyMarker)))
+        || !QFileInfo(programFolder).isWritable();
+    return installed ? AppPaths(programFolder, userDataFolder()) : AppPaths(programFolder);
 }
 
-QString AppPaths::userFolder() const { return m_folder + u"/user"_s; }
-QString AppPaths::database() const { return m_folder + u"/user/user.dbf"_s; }
-QString AppPaths::settings() const { return m_folder + u"/user/user.ini"_s; }
-QString AppPaths::skinFolder() const { return m_folder + u"/skin"_s; }
-QString AppPaths::skin(const QString &fileName) const { return skinFolder() + u'/' + fileName; }
-QString AppPaths::sound() const { return m_folder + u"/sud/001.wav"_s; }
-QString AppPaths::scaledPicture() const { return m_folder + u"/user/btemp"_s; }
+QString AppPaths::userDataFolder()
+{
+    QString base = qEnvironmentVariable("XDG_DATA_HOME");
+    // The XDG rules say to ignore a relative value as well as an empty one.
+    if (base.isEmpty() || QDir::isRelativePath(base))
+        base = QDir::homePath() + u"/.local/share"_s;
+    return QDir::cleanPath(base + u"/vellumine"_s);
+}
+
+QString AppPaths::userFolder() const
+{
+    return m_dataFolder + u"/user"_s;
+}
+QString AppPaths::database() const
+{
+    return userFolder() + u"/user.dbf"_s;
+}
+QString AppPaths::settings() const
+{
+    return userFolder() + u"/user.ini"_s;
+}
+QString AppPaths::scaledPicture() const
+{
+    return userFolder() + u"/btemp"_s;
+}
+QString AppPaths::skinFolder() const
+{
+    return m_dataFolder + u"/skin"_s;
+}
+
+QStringList AppPaths::skinFolders() const
+{
+    if (!isInstalledCopy())
+        return { skinFolder() };
+    return { skinFolder(), m_folder + u"/skin"_s };
+}
+
+QString AppPaths::skin(const QString &fileName) const
+{
+    return userFirst(u"skin/"_s + fileName);
+}
+QString AppPaths::sound() const
+{
+    return userFirst(u"sud/001.wav"_s);
+}
+
+QString AppPaths::userFirst(const QString &relativePath) const
+{
+    const QString own = m_dataFolder + u'/' + relativePath;
+    if (!isInstalledCopy() || QFileInfo::exists(own))
+        return own;
+    const QString installed = m_folder + u'/' + relativePath;
+    return QFileInfo::exists(installed) ? installed : own;
+}
+
+bool AppPaths::createUserFolder(QString &problem) const
+{
+    const QString folder = userFolder();
+    if (QDir().mkpath(folder) && QFileInfo(folder).isWritable())
+        return true;
+    problem = u"无法建立用户文件夹 %1，日记无法保存。请检查该位置是否可以写入。"_s.arg(
+        QDir::toNativeSeparators(folder));
+    return false;
+}

@@ -8,8 +8,11 @@ packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-multimedia-dev libsqlcipher-dev
   libgtest-dev libbenchmark-dev
-  # run: Chinese standard buttons, the fonts entries and settings name
-  qt6-translations-l10n fonts-noto-cjk fonts-arphic-ukai
+  # run: Chinese standard buttons, the fonts entries and settings name, more picture formats
+  qt6-translations-l10n fonts-noto-cjk fonts-arphic-ukai fonts-urw-base35 fonts-dejavu-core
+  qt6-image-formats-plugins
+  # make package: CPack finds the package's library dependencies with dpkg-shlibdeps
+  dpkg-dev file
   # a virtual display to run and look at the program where there is no screen
   xvfb xauth imagemagick xdotool openbox
 )

@@ -1,0 +1,46 @@
+#include "appearance/BuiltInArt.h"
+
+#include <QPixmap>
+
+using namespace Qt::Literals::StringLiterals;
+
+// The pictures are compiled into a static library, whose resources are only linked in when
+// something refers to them; the macro must stand outside every namespace.
+static void registerResources()
+{
+    static const bool registered = [] {
+        Q_INIT_RESOURCE(vellumine);
+        return true;
+    }();
+    Q_UNUSED(registered);
+}
+
+namespace {
+
+QImage picture(const QString &path)
+{
+    registerResources();
+    return QImage(path);
+}
+
+} // namespace
+
+namespace BuiltInArt {
+
+QImage coverPicture()
+{
+    return picture(u":/art/cover.jpg"_s);
+}
+
+QImage bookPicture()
+{
+    return picture(u":/art/book.jpg"_s);
+}
+
+QCursor handPointer()
+{
+    registerResources();
+    return QCursor(QPixmap(u":/art/hand.png"_s), 9, 1);
+}
+
+} // namespace BuiltInArt

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QImage>
+#include <QList>
+#include <QRect>
+#include <QWidget>
+
+// A borderless window that shows a picture as its whole background, has its corners cut away by
+// a fixed outline and is moved by dragging its body: the cover, the writer and the reader.
+class SkinnedWindow : public QWidget
+{
+    Q_OBJECT
+
+public:
+    SkinnedWindow(
+        const QSize &size, QImage builtInPicture, QList<QRect> cuts, QWidget *parent = nullptr);
+
+    // Shows the picture of the skin file, or keeps the built-in one when the file gives none,
+    // then cuts the window to its outline and takes its title bar away.
+    void loadSkin(const QString &skinPath);
+
+    // Drawn unscaled from the top-left corner; the outline stays as it is.
+    void setPicture(const QImage &picture);
+    const QImage &picture() const { return m_drawn; }
+
+    QColor pageColour(const QPoint &at) const;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QImage m_builtInPicture;
+    QList<QRect> m_cuts;
+    QImage m_drawn;
+};

@@ -1,0 +1,43 @@
+#include "appearance/WindowDragger.h"
+
+#include <QMouseEvent>
+#include <QWidget>
+#include <QWindow>
+
+WindowDragger::WindowDragger(QWidget &window)
+    : QObject(&window)
+    , m_window(window)
+{
+    window.installEventFilter(this);
+}
+
+bool WindowDragger::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched != &m_window)
+        return false;
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+        return press(*static_cast<QMouseEvent *>(event));
+    case QEvent::MouseMove:
+        if (m_movingByHand)
+            m_window.move(
+                static_cast<QMouseEvent *>(event)->globalPosition().toPoint() - m_grabOffset);
+        return m_movingByHand;
+    case QEvent::MouseButtonRelease:
+        if (!m_movingByHand)
+            return false;
+        m_movingByHand = false;
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool WindowDragger::press(const QMouseEvent &event)
+{
+    if (QWindow *handle = m_window.windowHandle(); handle && handle->startSystemMove())
+        return true;
+    m_movingByHand = true;
+    m_grabOffset = event.globalPosition().toPoint() - m_window.pos();
+    return true;
+}

@@ -1,0 +1,25 @@
+# `cpack -G DEB` turns the installed layout into a Debian package. The libraries the program
+# links are found by dpkg-shlibdeps; what it only loads at run time is named here.
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME vellumine)
+set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
+set(CPACK_PACKAGE_CONTACT "Vellumine developers")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "desktop diary that looks like a printed book")
+set(CPACK_PACKAGE_DESCRIPTION
+  "Vellumine keeps a password-protected diary behind a cover: a reader shaped
+like an open book with a contents page and one entry per page, with its
+weekday and Chinese lunar date, and a writer with a rich-text editor,
+pictures and animated emoticons.")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION misc)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Chinese standard buttons, the fonts that stand in for the Windows font names, and the picture
+# formats beyond JPEG and GIF that the writer may be given.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS
+  "qt6-translations-l10n, fonts-noto-cjk, fonts-arphic-ukai, fonts-urw-base35, fonts-dejavu-core, qt6-image-formats-plugins")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
+
+include(CPack)

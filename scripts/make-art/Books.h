@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QImage>
+
+// Open books, 980 × 635: the contents page on the left, the entry page on the right. The pages
+// stay plain where the lists and the text sit, and the paper reaches the top edge where the
+// writer and the reader take the page colour for their controls.
+namespace Books {
+
+inline constexpr QSize size { 980, 635 };
+
+QImage dolphin(); // the built-in page: warm paper with a leaping dolphin in a corner
+QImage ricePaper(); // white paper with ink mountains washed along the foot of the pages
+QImage paleGreen(); // pale green paper with cloud corners
+
+} // namespace Books

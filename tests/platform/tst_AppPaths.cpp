@@ -1,0 +1,248 @@
+#include "platform/AppPaths.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <optional>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// Sets an environment variable for one test case and puts the old value back afterwards.
+class ScopedVariable
+{
+public:
+    ScopedVariable(const char *name, const std::optional<QByteArray> &value)
+        : m_name(name)
+        , m_old(qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name)) : std::nullopt)
+    {
+        set(value);
+    }
+    ~ScopedVariable() { set(m_old); }
+    ScopedVariable(const ScopedVariable &) = delete;
+    ScopedVariable &operator=(const ScopedVariable &) = delete;
+
+private:
+    void set(const std::optional<QByteArray> &value) const
+    {
+        if (value)
+            qputenv(m_name, *value);
+        else
+            qunsetenv(m_name);
+    }
+
+    const char *m_name;
+    std::optional<QByteArray> m_old;
+};
+
+void writeFile(const QString &path)
+{
+    QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QVERIFY(file.write("x") == 1);
+}
+
+// Root may write to any folder, so read-only cases can only be seen by other users.
+bool canTakeAwayWriting(const QString &folder)
+{
+    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    return !QFileInfo(folder).isWritable();
+}
+
+void giveBackWriting(const QString &folder)
+{
+    QFile::setPermissions(
+        folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+} // namespace
+
+class AppPathsTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void portableCopyKeepsEverythingBesideTheProgram();
+    void installedCopyKeepsTheDiaryInTheDataFolder();
+    void skinAndSoundAreReadFromTheUserFirst_data();
+    void skinAndSoundAreReadFromTheUserFirst();
+    void runningSystemDecidesWhetherInstalled_data();
+    void runningSystemDecidesWhetherInstalled();
+    void dataFolderFollowsXdgDataHome_data();
+    void dataFolderFollowsXdgDataHome();
+    void userFolderIsCreatedOrReported_data();
+    void userFolderIsCreatedOrReported();
+};
+
+void AppPathsTest::portableCopyKeepsEverythingBesideTheProgram()
+{
+    const AppPaths paths(u"/opt/diary/./"_s);
+
+    QVERIFY(!paths.isInstalledCopy());
+    QCOMPARE(paths.folder(), u"/opt/diary"_s);
+    QCOMPARE(paths.dataFolder(), u"/opt/diary"_s);
+    QCOMPARE(paths.userFolder(), u"/opt/diary/user"_s);
+    QCOMPARE(paths.database(), u"/opt/diary/user/user.dbf"_s);
+    QCOMPARE(paths.settings(), u"/opt/diary/user/user.ini"_s);
+    QCOMPARE(paths.scaledPicture(), u"/opt/diary/user/btemp"_s);
+    QCOMPARE(paths.skinFolder(), u"/opt/diary/skin"_s);
+    QCOMPARE(paths.skinFolders(), QStringList { u"/opt/diary/skin"_s });
+    QCOMPARE(paths.skin(u"青瓷.Askin"_s), u"/opt/diary/skin/青瓷.Askin"_s);
+    QCOMPARE(paths.sound(), u"/opt/diary/sud/001.wav"_s);
+}
+
+void AppPathsTest::installedCopyKeepsTheDiaryInTheDataFolder()
+{
+    const AppPaths paths(u"/usr/lib/vellumine"_s, u"/home/ann/.local/share/vellumine/"_s);
+
+    QVERIFY(paths.isInstalledCopy());
+    QCOMPARE(paths.folder(), u"/usr/lib/vellumine"_s);
+    QCOMPARE(paths.database(), u"/home/ann/.local/share/vellumine/user/user.dbf"_s);
+    QCOMPARE(paths.settings(), u"/home/ann/.local/share/vellumine/user/user.ini"_s);
+    QCOMPARE(paths.scaledPicture(), u"/home/ann/.local/share/vellumine/user/btemp"_s);
+    QCOMPARE(paths.skinFolder(), u"/home/ann/.local/share/vellumine/skin"_s);
+    const QStringList both { u"/home/ann/.local/share/vellumine/skin"_s,
+        u"/usr/lib/vellumine/skin"_s };
+    QCOMPARE(paths.skinFolders(), both);
+}
+
+void AppPathsTest::skinAndSoundAreReadFromTheUserFirst_data()
+{
+    QTest::addColumn<QString>("relativePath");
+    QTest::addColumn<bool>("userHasIt");
+    QTest::addColumn<bool>("installedHasIt");
+    QTest::addColumn<bool>("expectUsers");
+
+    for (const QString &path : { u"skin/墨竹.Askin"_s, u"sud/001.wav"_s }) {
+        const QByteArray name = path.toUtf8();
+        QTest::addRow("%s in both", name.constData()) << path << true << true << true;
+        QTest::addRow("%s installed only", name.constData()) << path << false << true << false;
+        QTest::addRow("%s user's only", name.constData()) << path << true << false << true;
+        // A skin the user is about to save goes to the folder the user can write to.
+        QTest::addRow("%s nowhere", name.constData()) << path << false << false << true;
+    }
+}
+
+void AppPathsTest::skinAndSoundAreReadFromTheUserFirst()
+{
+    QFETCH(QString, relativePath);
+    QFETCH(bool, userHasIt);
+    QFETCH(bool, installedHasIt);
+    QFETCH(bool, expectUsers);
+
+    QTemporaryDir program;
+    QTemporaryDir data;
+    const AppPaths paths(program.path(), data.path());
+    if (userHasIt)
+        writeFile(data.filePath(relativePath));
+    if (installedHasIt)
+        writeFile(program.filePath(relativePath));
+
+    const bool isSkin = relativePath.startsWith(u"skin/"_s);
+    const QString found = isSkin ? paths.skin(relativePath.mid(5)) : paths.sound();
+    QCOMPARE(found, (expectUsers ? data : program).filePath(relativePath));
+}
+
+void AppPathsTest::runningSystemDecidesWhetherInstalled_data()
+{
+    QTest::addColumn<bool>("marked");
+    QTest::addColumn<bool>("readOnly");
+    QTest::addColumn<bool>("expectInstalled");
+
+    QTest::newRow("writable folder: portable") << false << false << false;
+    QTest::newRow("marked folder: installed") << true << false << true;
+    QTest::newRow("read-only folder: installed") << false << true << true;
+}
+
+void AppPathsTest::runningSystemDecidesWhetherInstalled()
+{
+    QFETCH(bool, marked);
+    QFETCH(bool, readOnly);
+    QFETCH(bool, expectInstalled);
+
+    QTemporaryDir data;
+    const ScopedVariable dataHome("XDG_DATA_HOME", data.path().toUtf8());
+    QTemporaryDir program;
+    if (marked)
+        writeFile(program.filePath(QString::fromLatin1(AppPaths::installedCopyMarker)));
+    if (readOnly && !canTakeAwayWriting(program.path()))
+        QSKIP("this user may write to every folder");
+
+    const AppPaths paths = AppPaths::forProgramIn(program.path());
+    giveBackWriting(program.path());
+
+    QCOMPARE(paths.isInstalledCopy(), expectInstalled);
+    QCOMPARE(paths.folder(), program.path());
+    QCOMPARE(paths.dataFolder(), expectInstalled ? data.filePath(u"vellumine"_s) : program.path());
+}
+
+void AppPathsTest::dataFolderFollowsXdgDataHome_data()
+{
+    QTest::addColumn<std::optional<QByteArray>>("xdgDataHome");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("set") << std::optional<QByteArray>("/srv/data/") << u"/srv/data/vellumine"_s;
+    QTest::newRow("unset") << std::optional<QByteArray>() << u"/home/ann/.local/share/vellumine"_s;
+    QTest::newRow("empty") << std::optional<QByteArray>("")
+                           << u"/home/ann/.local/share/vellumine"_s;
+    QTest::newRow("relative, ignored")
+        << std::optional<QByteArray>("data") << u"/home/ann/.local/share/vellumine"_s;
+}
+
+void AppPathsTest::dataFolderFollowsXdgDataHome()
+{
+    QFETCH(std::optional<QByteArray>, xdgDataHome);
+    QFETCH(QString, expected);
+
+    const ScopedVariable home("HOME", QByteArray("/home/ann"));
+    const ScopedVariable dataHome("XDG_DATA_HOME", xdgDataHome);
+
+    QCOMPARE(AppPaths::userDataFolder(), expected);
+}
+
+void AppPathsTest::userFolderIsCreatedOrReported_data()
+{
+    QTest::addColumn<QString>("obstacle");
+    QTest::addColumn<bool>("expectCreated");
+
+    QTest::newRow("missing parents are made") << QString() << true;
+    QTest::newRow("existing folder is kept") << u"vellumine/user"_s << true;
+    QTest::newRow("a file in the way") << u"vellumine"_s << false;
+    QTest::newRow("read-only parent") << u"read-only"_s << false;
+}
+
+void AppPathsTest::userFolderIsCreatedOrReported()
+{
+    QFETCH(QString, obstacle);
+    QFETCH(bool, expectCreated);
+
+    QTemporaryDir home;
+    const QString dataFolder = home.filePath(u"vellumine"_s);
+    const AppPaths paths(u"/usr/lib/vellumine"_s, dataFolder);
+    if (obstacle == u"vellumine/user"_s) {
+        writeFile(paths.settings());
+    } else if (obstacle == u"vellumine"_s) {
+        writeFile(dataFolder);
+    } else if (obstacle == u"read-only"_s && !canTakeAwayWriting(home.path())) {
+        QSKIP("this user may write to every folder");
+    }
+
+    QString problem;
+    const bool created = paths.createUserFolder(problem);
+    giveBackWriting(home.path());
+
+    QCOMPARE(created, expectCreated);
+    QCOMPARE(QFileInfo(paths.userFolder()).isDir(), expectCreated);
+    QCOMPARE(problem.isEmpty(), expectCreated);
+    if (!expectCreated)
+        QVERIFY2(problem.contains(paths.userFolder()), qPrintable(problem));
+    if (obstacle == u"vellumine/user"_s)
+        QVERIFY(QFile::exists(paths.settings()));
+}
+
+QTEST_GUILESS_MAIN(AppPathsTest)
+#include "tst_AppPaths.moc"
