@@ -3,6 +3,8 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+#include <utility>
+
 namespace Gbk {
 
 QByteArray encode(const QString &text)
@@ -31,6 +33,28 @@ QByteArray truncated(const QByteArray &bytes, qsizetype maxBytes)
         end += width;
     }
     return bytes.left(end);
+}
+
+QStringDecoder decoderForCodePage(int codePage)
+{
+    static constexpr std::pair<int, const char *> names[] = {
+        { 936, "GBK" },
+        { 950, "Big5" },
+        { 932, "Shift_JIS" },
+        { 949, "windows-949" },
+        { 874, "windows-874" },
+        { 437, "IBM437" },
+        { 850, "IBM850" },
+        { 10000, "macintosh" },
+        { 65001, "UTF-8" },
+    };
+    for (const auto &[number, name] : names) {
+        if (number == codePage)
+            return QStringDecoder(name);
+    }
+    if (codePage >= 1250 && codePage <= 1258)
+        return QStringDecoder(QByteArray("windows-" + QByteArray::number(codePage)).constData());
+    return QStringDecoder();
 }
 
 } // namespace Gbk

@@ -1,10 +1,26 @@
 #pragma once
 
+#include <QColor>
 #include <QString>
+
+#include <optional>
+
+// What the font dialog answers; underline, strike-through and colour are not taken from it.
+struct FontChoice
+{
+    QString name;
+    qreal pointSize = 9;
+    bool bold = false;
+    bool italic = false;
+
+    bool operator==(const FontChoice &) const = default;
+};
 
 // Every message box and common dialog of the program goes through a prompter, so that windows
 // never block a headless test: the program uses the real dialogs, tests a scripted fake that
 // answers in order and records what the user would have seen.
+//
+// A dialog answers nothing when the user cancels it; the command that asked then ends silently.
 class Prompter
 {
 public:
@@ -12,4 +28,15 @@ public:
 
     // A message box with an OK button and the program's title "Vellumine".
     virtual void message(const QString &text) = 0;
+
+    // The filter takes the form "描述|*.a;*.b|", any number of description and pattern pairs.
+    virtual std::optional<QString> openFile(const QString &title, const QString &filter) = 0;
+
+    // The path as the user gave it: an existing file is not questioned and no extension is added.
+    virtual std::optional<QString> saveFile(const QString &title, const QString &filter) = 0;
+
+    virtual std::optional<FontChoice> chooseFont(const FontChoice &initial) = 0;
+
+    // The colour dialog opened in its full form, starting on initial.
+    virtual std::optional<QColor> chooseColour(const QColor &initial) = 0;
 };

@@ -4,10 +4,16 @@
 
 class QWidget;
 
+// Qt's own dialogs rather than the desktop's, so that every dialog behaves as the program
+// expects (no overwrite question, no added extension) and speaks the loaded translation.
 class QtPrompter final : public Prompter
 {
 public:
     void message(const QString &text) override;
+    std::optional<QString> openFile(const QString &title, const QString &filter) override;
+    std::optional<QString> saveFile(const QString &title, const QString &filter) override;
+    std::optional<FontChoice> chooseFont(const FontChoice &initial) override;
+    std::optional<QColor> chooseColour(const QColor &initial) override;
 
 private:
     static QWidget *activeOwner();

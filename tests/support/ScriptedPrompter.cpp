@@ -1,3 +1,39 @@
 #include "support/ScriptedPrompter.h"
 
-void ScriptedPrompter::message(const QString &text) { m_messages.append(text); }
+namespace {
+
+template <typename T> std::optional<T> nextAnswer(QList<std::optional<T>> &answers)
+{
+    return answers.isEmpty() ? std::nullopt : answers.takeFirst();
+}
+
+} // namespace
+
+void ScriptedPrompter::message(const QString &text)
+{
+    m_messages.append(text);
+}
+
+std::optional<QString> ScriptedPrompter::openFile(const QString &title, const QString &filter)
+{
+    m_prompts.append({ Dialog::OpenFile, title, filter, QColor() });
+    return nextAnswer(m_files);
+}
+
+std::optional<QString> ScriptedPrompter::saveFile(const QString &title, const QString &filter)
+{
+    m_prompts.append({ Dialog::SaveFile, title, filter, QColor() });
+    return nextAnswer(m_files);
+}
+
+std::optional<FontChoice> ScriptedPrompter::chooseFont(const FontChoice &)
+{
+    m_prompts.append({ Dialog::Font, QString(), QString(), QColor() });
+    return nextAnswer(m_fonts);
+}
+
+std::optional<QColor> ScriptedPrompter::chooseColour(const QColor &initial)
+{
+    m_prompts.append({ Dialog::Colour, QString(), QString(), initial });
+    return nextAnswer(m_colours);
+}

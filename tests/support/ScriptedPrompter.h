@@ -2,17 +2,49 @@
 
 #include "platform/Prompter.h"
 
+#include <QList>
 #include <QStringList>
 
-// Answers every dialog without blocking and records each message a user would have seen.
+// Answers every dialog without blocking, with the answers the test queued, in order, and records
+// each dialog and message a user would have seen. A dialog with no answer queued is cancelled.
 class ScriptedPrompter final : public Prompter
 {
 public:
+    enum class Dialog { OpenFile, SaveFile, Font, Colour };
+
+    struct Prompt
+    {
+        Dialog dialog;
+        QString title;
+        QString filter;
+        QColor initialColour;
+
+        bool operator==(const Prompt &) const = default;
+    };
+
     void message(const QString &text) override;
+    std::optional<QString> openFile(const QString &title, const QString &filter) override;
+    std::optional<QString> saveFile(const QString &title, const QString &filter) override;
+    std::optional<FontChoice> chooseFont(const FontChoice &initial) override;
+    std::optional<QColor> chooseColour(const QColor &initial) override;
+
+    // Answers for the file dialogs, open and save alike; nothing stands for Cancel.
+    void queueFile(const std::optional<QString> &path) { m_files.append(path); }
+    void queueFont(const std::optional<FontChoice> &font) { m_fonts.append(font); }
+    void queueColour(const std::optional<QColor> &colour) { m_colours.append(colour); }
 
     const QStringList &messages() const { return m_messages; }
-    void clear() { m_messages.clear(); }
+    const QList<Prompt> &prompts() const { return m_prompts; }
+    void clear()
+    {
+        m_messages.clear();
+        m_prompts.clear();
+    }
 
 private:
     QStringList m_messages;
+    QList<Prompt> m_prompts;
+    QList<std::optional<QString>> m_files;
+    QList<std::optional<FontChoice>> m_fonts;
+    QList<std::optional<QColor>> m_colours;
 };

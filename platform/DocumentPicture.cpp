@@ -1,0 +1,90 @@
+#include "platform/DocumentPicture.h"
+
+#include <QBuffer>
+#include <QImageReader>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextImageFormat>
+#include <QUrl>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace DocumentPicture {
+
+namespace {
+
+// The encoded bytes ride in the image format itself, so they follow the picture through undo,
+// copies of the format and anything else that keeps formats.
+constexpr int bytesProperty = QTextFormat::UserProperty + 0x5650;
+
+// The document remembers how many pictures it has named so that every picture gets its own name.
+constexpr char pictureCountProperty[] = "vellumine.pictureCount";
+
+QString nextResourceName(QTextDocument &document)
+{
+    const qlonglong number = document.property(pictureCountProperty).toLongLong() + 1;
+    document.setProperty(pictureCountProperty, number);
+    return u"vellumine-picture:%1"_s.arg(number);
+}
+
+} // namespace
+
+std::optional<Kind> kindOf(const QByteArray &bytes)
+{
+    if (bytes.startsWith("\x89PNG\r\n\x1a\n"))
+        return Kind::Png;
+    if (bytes.startsWith("\xff\xd8\xff"))
+        return Kind::Jpeg;
+    if (bytes.startsWith("GIF87a") || bytes.startsWith("GIF89a"))
+        return Kind::Gif;
+    return std::nullopt;
+}
+
+QSize naturalSize(const QByteArray &bytes)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    QImageReader reader(&buffer);
+    const QSize size = reader.size();
+    return size.isValid() ? size : QSize();
+}
+
+bool insert(QTextCursor &cursor, const QByteArray &bytes, QSizeF displaySize)
+{
+    if (!kindOf(bytes) || cursor.document() == nullptr)
+        return false;
+    if (displaySize.isEmpty())
+        displaySize = naturalSize(bytes);
+
+    // The resource holds the encoded bytes: the document decodes them the first time the picture
+    // is drawn, so reading a long entry does not pay for decoding every picture in it.
+    QTextDocument &document = *cursor.document();
+    const QString name = nextResourceName(document);
+    document.addResource(QTextDocument::ImageResource, QUrl(name), bytes);
+
+    QTextImageFormat format;
+    format.setName(name);
+    if (!displaySize.isEmpty()) {
+        format.setWidth(displaySize.width());
+        format.setHeight(displaySize.height());
+    }
+    format.setProperty(bytesProperty, bytes);
+    // Text typed after the picture keeps the format it had before, not the picture's bytes.
+    const QTextCharFormat typing = cursor.charFormat();
+    cursor.insertImage(format);
+    cursor.setCharFormat(typing);
+    return true;
+}
+
+std::optional<Picture> picture(const QTextFormat &format)
+{
+    if (!format.isImageFormat())
+        return std::nullopt;
+    const QByteArray bytes = format.property(bytesProperty).toByteArray();
+    const std::optional<Kind> kind = kindOf(bytes);
+    if (!kind)
+        return std::nullopt;
+    return Picture { *kind, bytes };
+}
+
+} // namespace DocumentPicture

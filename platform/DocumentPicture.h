@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QByteArray>
+#include <QSizeF>
+#include <QString>
+
+#include <optional>
+
+class QTextCursor;
+class QTextFormat;
+
+// Pictures inside a QTextDocument: each image keeps the encoded bytes it came from so that the
+// RTF writer can store them unchanged and the editor can animate GIF emoticons with QMovie.
+namespace DocumentPicture {
+
+enum class Kind { Png, Jpeg, Gif };
+
+struct Picture
+{
+    Kind kind;
+    QByteArray bytes;
+};
+
+// The kind of an encoded picture, read from its signature; nothing for any other bytes.
+std::optional<Kind> kindOf(const QByteArray &bytes);
+
+// The picture's own size in pixels, read from its header only; empty when it cannot be read.
+QSize naturalSize(const QByteArray &bytes);
+
+// Inserts the picture at the cursor, shown at displaySize pixels (its own size when empty);
+// returns false and inserts nothing when the bytes are not a PNG, JPEG or GIF picture.
+bool insert(QTextCursor &cursor, const QByteArray &bytes, QSizeF displaySize = {});
+
+// The kind and original bytes of an image format inserted by insert(); nothing for other formats.
+std::optional<Picture> picture(const QTextFormat &format);
+
+} // namespace DocumentPicture

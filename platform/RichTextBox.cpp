@@ -1,0 +1,282 @@
+#include "platform/RichTextBox.h"
+
+#include "platform/EditorTransfer.h"
+#include "platform/PictureAnimator.h"
+#include "platform/Rtf.h"
+#include "platform/TextFragments.h"
+
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QSaveFile>
+#include <QStyle>
+#include <QTextDocumentFragment>
+
+RichTextBox::RichTextBox(QWidget *parent)
+    : QTextEdit(parent)
+    , m_animator(new PictureAnimator(this))
+{
+    // The windows pop their own menus on the right button's release.
+    setContextMenuPolicy(Qt::PreventContextMenu);
+    m_animator->setDocument(*document());
+    connect(m_animator, &PictureAnimator::frameShown, this, &RichTextBox::repaintPictures);
+}
+
+QByteArray RichTextBox::rtf() const
+{
+    return Rtf::write(*document());
+}
+
+bool RichTextBox::setRtf(const QByteArray &rtf)
+{
+    // A document that no view has laid out yet reads several times faster, and the view then lays
+    // it out only as far as it is shown.
+    QTextDocument *previous = document();
+    auto *body = new QTextDocument(this);
+    body->setDefaultFont(previous->defaultFont());
+    body->setDocumentMargin(previous->documentMargin());
+    body->setIndentWidth(previous->indentWidth());
+    body->setUseDesignMetrics(previous->useDesignMetrics());
+    body->setDefaultTextOption(previous->defaultTextOption());
+    const bool read = rtf.isEmpty() || Rtf::read(rtf, *body);
+
+    const bool ownsPrevious = previous->parent() == this;
+    m_animator->setDocument(*body);
+    setDocument(body);
+    if (ownsPrevious)
+        delete previous;
+    return read;
+}
+
+bool RichTextBox::saveRtf(const QString &path) const
+{
+    const QByteArray bytes = rtf();
+    QSaveFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+}
+
+QString RichTextBox::selectionText() const
+{
+    return textCursor().selection().toPlainText();
+}
+
+void RichTextBox::replaceSelection(const QString &text)
+{
+    QTextCursor cursor = textCursor();
+    cursor.insertText(text);
+    setTextCursor(cursor);
+}
+
+void RichTextBox::deleteForward()
+{
+    if (isReadOnly())
+        return;
+    QTextCursor cursor = textCursor();
+    cursor.deleteChar();
+    setTextCursor(cursor);
+}
+
+bool RichTextBox::insertPicture(const QByteArray &bytes, QSizeF displaySize)
+{
+    QTextCursor cursor = textCursor();
+    if (!EditorTransfer::insertPicture(cursor, bytes, displaySize))
+        return false;
+    setTextCursor(cursor);
+    return true;
+}
+
+bool RichTextBox::hasStyle(Style style) const
+{
+    const QList<QTextCharFormat> formats = selectionFormats();
+    return std::all_of(formats.cbegin(), formats.cend(), [this, style](const auto &format) {
+        const QFont font = resolvedFont(format);
+        switch (style) {
+        case Style::Bold:
+            return font.bold();
+        case Style::Italic:
+            return font.italic();
+        case Style::Underline:
+            return font.underline();
+        case Style::StrikeOut:
+            return font.strikeOut();
+        }
+        return false;
+    });
+}
+
+void RichTextBox::setStyle(Style style, bool on)
+{
+    QTextCharFormat change;
+    switch (style) {
+    case Style::Bold:
+        change.setFontWeight(on ? QFont::Bold : QFont::Normal);
+        break;
+    case Style::Italic:
+        change.setFontItalic(on);
+        break;
+    case Style::Underline:
+        change.setFontUnderline(on);
+        break;
+    case Style::StrikeOut:
+        change.setFontStrikeOut(on);
+        break;
+    }
+    mergeCurrentCharFormat(change);
+}
+
+QString RichTextBox::selectionFontName() const
+{
+    return resolvedFont(selectionFormats().constFirst()).family();
+}
+
+void RichTextBox::setSelectionFontName(const QString &name)
+{
+    QTextCharFormat change;
+    change.setFontFamilies(QStringList { name });
+    mergeCurrentCharFormat(change);
+}
+
+qreal RichTextBox::selectionFontSize() const
+{
+    return resolvedFont(selectionFormats().constFirst()).pointSizeF();
+}
+
+void RichTextBox::setSelectionFontSize(qreal points)
+{
+    if (points <= 0)
+        return;
+    QTextCharFormat change;
+    change.setFontPointSize(points);
+    mergeCurrentCharFormat(change);
+}
+
+QColor RichTextBox::selectionColour() const
+{
+    const QTextCharFormat format = selectionFormats().constFirst();
+    if (format.hasProperty(QTextFormat::ForegroundBrush))
+        return format.foreground().color();
+    return palette().color(QPalette::Text);
+}
+
+void RichTextBox::setSelectionColour(const QColor &colour)
+{
+    QTextCharFormat change;
+    change.setForeground(colour);
+    mergeCurrentCharFormat(change);
+}
+
+RichTextBox::Alignment RichTextBox::paragraphAlignment() const
+{
+    const Qt::Alignment horizontal = QStyle::visualAlignment(layoutDirection(), alignment());
+    if (horizontal & Qt::AlignHCenter)
+        return Alignment::Centre;
+    if (horizontal & Qt::AlignRight)
+        return Alignment::Right;
+    return Alignment::Left;
+}
+
+void RichTextBox::setParagraphAlignment(Alignment alignment)
+{
+    switch (alignment) {
+    case Alignment::Left:
+        setAlignment(Qt::AlignLeft);
+        break;
+    case Alignment::Right:
+        setAlignment(Qt::AlignRight);
+        break;
+    case Alignment::Centre:
+        setAlignment(Qt::AlignHCenter);
+        break;
+    }
+}
+
+void RichTextBox::setRightMargin(int width)
+{
+    setLineWrapMode(width > 0 ? FixedPixelWidth : WidgetWidth);
+    setLineWrapColumnOrWidth(std::max(width, 0));
+}
+
+int RichTextBox::playingAnimations() const
+{
+    return m_animator->playingCount();
+}
+
+void RichTextBox::mouseReleaseEvent(QMouseEvent *event)
+{
+    QTextEdit::mouseReleaseEvent(event);
+    if (event->button() == Qt::RightButton)
+        emit rightButtonReleased(event->globalPosition().toPoint());
+}
+
+void RichTextBox::showEvent(QShowEvent *event)
+{
+    QTextEdit::showEvent(event);
+    m_animator->setRunning(true);
+}
+
+void RichTextBox::hideEvent(QHideEvent *event)
+{
+    QTextEdit::hideEvent(event);
+    m_animator->setRunning(false);
+}
+
+QMimeData *RichTextBox::createMimeDataFromSelection() const
+{
+    return EditorTransfer::withRtf(QTextEdit::createMimeDataFromSelection(), textCursor());
+}
+
+bool RichTextBox::canInsertFromMimeData(const QMimeData *source) const
+{
+    return EditorTransfer::canInsert(*source) || QTextEdit::canInsertFromMimeData(source);
+}
+
+void RichTextBox::insertFromMimeData(const QMimeData *source)
+{
+    QTextCursor cursor = textCursor();
+    if (!isReadOnly() && EditorTransfer::insert(cursor, *source)) {
+        setTextCursor(cursor);
+        ensureCursorVisible();
+    } else {
+        QTextEdit::insertFromMimeData(source);
+    }
+}
+
+void RichTextBox::repaintPictures(const QString &name)
+{
+    // Only the pictures in view are repainted, so a page full of text costs nothing per frame.
+    const int first = cursorForPosition(QPoint(0, 0)).position();
+    const int last
+        = cursorForPosition(QPoint(viewport()->width(), viewport()->height())).position();
+    TextFragments::forEach(*document(), first, last + 1, [&](const QTextFragment &fragment) {
+        const QTextCharFormat format = fragment.charFormat();
+        if (!format.isImageFormat() || format.toImageFormat().name() != name)
+            return;
+        QTextCursor cursor(document());
+        for (int i = 0; i < fragment.length(); ++i) {
+            cursor.setPosition(fragment.position() + i);
+            const QRect before = cursorRect(cursor);
+            cursor.movePosition(QTextCursor::NextCharacter);
+            viewport()->update(before.united(cursorRect(cursor)));
+        }
+    });
+}
+
+QList<QTextCharFormat> RichTextBox::selectionFormats() const
+{
+    // Pictures carry no text attributes, so only the text of the selection counts.
+    QList<QTextCharFormat> formats;
+    const QTextCursor cursor = textCursor();
+    if (cursor.hasSelection())
+        TextFragments::forEach(*document(), cursor.selectionStart(), cursor.selectionEnd(),
+            [&formats](const QTextFragment &fragment) {
+                if (!fragment.charFormat().isImageFormat())
+                    formats.append(fragment.charFormat());
+            });
+    if (formats.isEmpty())
+        formats.append(currentCharFormat());
+    return formats;
+}
+
+QFont RichTextBox::resolvedFont(const QTextCharFormat &format) const
+{
+    return format.font().resolve(document()->defaultFont());
+}

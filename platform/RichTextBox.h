@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QTextEdit>
+
+class PictureAnimator;
+
+// The body of the writer's and the reader's page: an editor whose whole document is read and
+// written as RTF, whose selection is formatted attribute by attribute, whose clipboard carries
+// pictures, and whose GIF pictures animate while it is shown.
+class RichTextBox : public QTextEdit
+{
+    Q_OBJECT
+
+public:
+    enum class Style { Bold, Italic, Underline, StrikeOut };
+    enum class Alignment { Left = 0, Right = 1, Centre = 2 };
+
+    explicit RichTextBox(QWidget *parent = nullptr);
+
+    QByteArray rtf() const;
+    // The body shows exactly that document, or nothing for the empty text; false when the text
+    // is not RTF, in which case the body shows what could be read of it. The body gets a new
+    // document, so watch the box's signals rather than its document's.
+    bool setRtf(const QByteArray &rtf);
+    // False when the file cannot be written; an existing file is replaced.
+    bool saveRtf(const QString &path) const;
+
+    QString selectionText() const;
+    // Replaces the selection, or inserts at the caret, in the format text typed there would get.
+    void replaceSelection(const QString &text);
+    // Deletes the selection, or the character after the caret, as the Del key does.
+    void deleteForward();
+    // False, changing nothing, when the bytes are not a PNG, JPEG or GIF picture.
+    bool insertPicture(const QByteArray &bytes, QSizeF displaySize = {});
+
+    // A style reads true only when the whole selection has it; a value that changes within the
+    // selection reads as at its start. At a caret, reads and writes concern what is typed next.
+    bool hasStyle(Style style) const;
+    void setStyle(Style style, bool on);
+    QString selectionFontName() const;
+    void setSelectionFontName(const QString &name);
+    qreal selectionFontSize() const;
+    void setSelectionFontSize(qreal points);
+    QColor selectionColour() const;
+    void setSelectionColour(const QColor &colour);
+    Alignment paragraphAlignment() const;
+    void setParagraphAlignment(Alignment alignment);
+
+    // Lines wrap at this distance from the left edge; 0 wraps them at the edge of the box.
+    void setRightMargin(int width);
+
+    // The GIF pictures play only while the box is shown.
+    int playingAnimations() const;
+
+signals:
+    void rightButtonReleased(const QPoint &globalPosition);
+
+protected:
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+    QMimeData *createMimeDataFromSelection() const override;
+    bool canInsertFromMimeData(const QMimeData *source) const override;
+    void insertFromMimeData(const QMimeData *source) override;
+
+private:
+    void repaintPictures(const QString &name);
+    QList<QTextCharFormat> selectionFormats() const;
+    QFont resolvedFont(const QTextCharFormat &format) const;
+
+    PictureAnimator *m_animator;
+};

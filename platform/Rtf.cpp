@@ -1,0 +1,18 @@
+#include "platform/Rtf.h"
+
+#include "platform/RtfReader.h"
+#include "platform/RtfWriter.h"
+
+namespace Rtf {
+
+QByteArray write(const QTextDocument &document)
+{
+    return RtfWriter(document).write();
+}
+
+bool read(const QByteArray &rtf, QTextDocument &document)
+{
+    return RtfReader(document).read(rtf);
+}
+
+} // namespace Rtf

@@ -1,0 +1,91 @@
+#include "platform/RtfHex.h"
+
+#include <array>
+#include <utility>
+
+namespace RtfHex {
+
+namespace {
+
+constexpr std::array<signed char, 256> digitTable = [] {
+    std::array<signed char, 256> table {};
+    table.fill(-1);
+    for (int i = 0; i < 10; ++i)
+        table['0' + i] = static_cast<signed char>(i);
+    for (int i = 0; i < 6; ++i) {
+        table['a' + i] = static_cast<signed char>(10 + i);
+        table['A' + i] = static_cast<signed char>(10 + i);
+    }
+    return table;
+}();
+
+constexpr char digits[] = "0123456789abcdef";
+constexpr qsizetype bytesPerLine = 64;
+
+} // namespace
+
+int digitValue(char c)
+{
+    return digitTable[static_cast<unsigned char>(c)];
+}
+
+void append(QByteArray &out, QByteArrayView bytes)
+{
+    const qsizetype start = out.size();
+    const qsizetype lines = (bytes.size() + bytesPerLine - 1) / bytesPerLine;
+    out.resize(start + bytes.size() * 2 + lines);
+    char *to = out.data() + start;
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(bytes[i]);
+        *to++ = digits[byte >> 4];
+        *to++ = digits[byte & 0xf];
+        if (i % bytesPerLine == bytesPerLine - 1 || i + 1 == bytes.size())
+            *to++ = '\n';
+    }
+}
+
+void Decoder::feed(QByteArrayView input)
+{
+    const qsizetype start = m_bytes.size();
+    m_bytes.resize(start + (input.size() + 1) / 2);
+    char *to = m_bytes.data() + start;
+    const char *from = input.data();
+    const char *const end = from + input.size();
+    // Pairs of digits are the common case; anything else is taken one character at a time.
+    while (from < end) {
+        while (m_pendingHigh < 0 && end - from >= 2) {
+            const int high = digitTable[static_cast<unsigned char>(from[0])];
+            const int low = digitTable[static_cast<unsigned char>(from[1])];
+            if ((high | low) < 0)
+                break;
+            *to++ = static_cast<char>(high << 4 | low);
+            from += 2;
+        }
+        if (from == end)
+            break;
+        const int value = digitTable[static_cast<unsigned char>(*from++)];
+        if (value < 0)
+            continue;
+        if (m_pendingHigh < 0) {
+            m_pendingHigh = value;
+        } else {
+            *to++ = static_cast<char>(m_pendingHigh << 4 | value);
+            m_pendingHigh = -1;
+        }
+    }
+    m_bytes.resize(to - m_bytes.data());
+}
+
+void Decoder::appendRaw(QByteArrayView bytes)
+{
+    m_pendingHigh = -1;
+    m_bytes.append(bytes);
+}
+
+QByteArray Decoder::take()
+{
+    m_pendingHigh = -1;
+    return std::exchange(m_bytes, {});
+}
+
+} // namespace RtfHex

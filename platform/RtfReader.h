@@ -1,0 +1,128 @@
+#pragma once
+
+#include "platform/RtfHex.h"
+#include "platform/RtfTokenizer.h"
+
+#include <QByteArray>
+#include <QColor>
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringDecoder>
+#include <QTextCharFormat>
+#include <QTextCursor>
+
+#include <map>
+
+class QTextDocument;
+
+// Reads RTF into a QTextDocument: what this program writes, and what word processors and
+// converters write, as far as the document can show it.
+class RtfReader
+{
+public:
+    explicit RtfReader(QTextDocument &document);
+
+    // False when the bytes are not RTF or end before the document closes; what could be read
+    // stays in the document either way.
+    bool read(const QByteArray &rtf);
+
+private:
+    enum class Destination { Text, FontTable, ColourTable, Picture, PictureGif, Skip };
+
+    // Word processors give double-byte text its own font and size (\\dbch with \\af, \\afs).
+    struct CharState
+    {
+        int font = -1;
+        int halfPoints = 24;
+        int associatedFont = -1;
+        int associatedHalfPoints = 0;
+        bool doubleByte = false;
+        bool bold = false;
+        bool italic = false;
+        bool underline = false;
+        bool strikeOut = false;
+        int colour = 0;
+        bool operator==(const CharState &) const = default;
+    };
+    friend size_t qHash(const CharState &state, size_t seed);
+
+    struct State
+    {
+        Destination destination = Destination::Text;
+        CharState chars;
+        Qt::Alignment alignment = Qt::AlignLeft;
+        int fallbackLength = 1;
+        bool starred = false;
+    };
+
+    struct Font
+    {
+        QString family;
+        int codePage = 0;
+    };
+
+    struct Picture
+    {
+        bool supported = false;
+        int goalWidth = 0;
+        int goalHeight = 0;
+        int scaleX = 100;
+        int scaleY = 100;
+        RtfHex::Decoder data;
+        RtfHex::Decoder gif;
+    };
+
+    void groupStart();
+    void groupEnd();
+    void controlWord(QByteArrayView word, bool hasParameter, int parameter);
+    void controlSymbol(unsigned char symbol, bool groupStarted);
+    bool charControl(QByteArrayView word, bool hasParameter, int parameter);
+    bool paragraphControl(QByteArrayView word);
+    void starredControl(QByteArrayView word);
+    bool destinationControl(QByteArrayView word);
+    void documentControl(QByteArrayView word, int parameter);
+    void colourControl(QByteArrayView word, int parameter);
+    void pictureControl(QByteArrayView word, int parameter);
+    void text(QByteArrayView bytes);
+    void appendCharacter(QChar character);
+    void decodePendingBytes();
+    void flushText();
+    void endParagraph();
+    void applyAlignment();
+    void setDestination(Destination destination);
+    void finishPicture();
+    void fontTableText(QByteArrayView bytes);
+    void commitFont();
+    int codePage() const;
+    int currentFont() const;
+    int currentHalfPoints() const;
+    const QTextCharFormat &charFormat();
+
+    QTextDocument &m_document;
+    QTextCursor m_cursor;
+    QList<State> m_stack;
+    State m_state;
+    int m_overflowDepth = 0;
+    int m_skipBytes = 0;
+    bool m_groupJustStarted = false;
+
+    int m_ansiCodePage = 1252;
+    int m_defaultFont = 0;
+    QHash<int, Font> m_fonts;
+    int m_fontEntry = 0;
+    int m_fontEntryCodePage = 0;
+    QList<QColor> m_colours;
+    int m_red = 0;
+    int m_green = 0;
+    int m_blue = 0;
+    bool m_colourGiven = false;
+
+    bool m_endedWithParagraph = false;
+    QByteArray m_pendingBytes;
+    QString m_pendingText;
+    std::map<int, QStringDecoder> m_decoders;
+    QHash<CharState, QTextCharFormat> m_formats;
+    Qt::Alignment m_blockAlignment = Qt::AlignLeft;
+    Picture m_picture;
+};

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QByteArrayView>
+
+// Splits RTF bytes into group marks, control words, control symbols, escaped bytes and text.
+class RtfTokenizer
+{
+public:
+    enum class Type {
+        GroupStart,
+        GroupEnd,
+        ControlWord,
+        ControlSymbol,
+        HexByte,
+        Text,
+        Binary,
+        End
+    };
+
+    struct Token
+    {
+        Type type = Type::End;
+        // The name of a control word, the bytes of a text run or of \bin data.
+        QByteArrayView bytes;
+        bool hasParameter = false;
+        int parameter = 0;
+        // The character of a control symbol or the value of a \'hh byte.
+        unsigned char character = 0;
+    };
+
+    explicit RtfTokenizer(QByteArrayView input);
+
+    Token next();
+
+private:
+    Token controlWord();
+    int parameter();
+
+    QByteArrayView m_input;
+    qsizetype m_position = 0;
+};

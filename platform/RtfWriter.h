@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QRgb>
+#include <QStringEncoder>
+#include <QStringList>
+
+class QTextBlock;
+class QTextCharFormat;
+class QTextDocument;
+class QTextImageFormat;
+
+// Writes a QTextDocument as RTF that word processors open: fonts, colours, character and paragraph
+// formatting, and pictures with their original bytes.
+class RtfWriter
+{
+public:
+    explicit RtfWriter(const QTextDocument &document);
+
+    QByteArray write();
+
+private:
+    struct RunFormat
+    {
+        int font = 0;
+        int halfPoints = 24;
+        bool bold = false;
+        bool italic = false;
+        bool underline = false;
+        bool strikeOut = false;
+        int colour = 0;
+    };
+
+    void writeBlock(const QTextBlock &block);
+    RunFormat runFormat(const QTextCharFormat &format);
+    int fontIndex(const QString &family);
+    void writeRunFormat(const RunFormat &format);
+    void writeText(QStringView text);
+    void writeUnicode(QStringView character, QByteArrayView fallback);
+    void writePicture(const QTextImageFormat &format);
+    QByteArray header() const;
+
+    const QTextDocument &m_document;
+    QByteArray m_body;
+    QStringList m_fonts;
+    QHash<QString, int> m_fontIndexes;
+    QList<QRgb> m_colours;
+    QHash<QRgb, int> m_colourIndexes;
+    RunFormat m_current;
+    int m_fallbackLength = 1;
+    QStringEncoder m_gbk;
+};

@@ -1,0 +1,567 @@
+#include "platform/DocumentPicture.h"
+#include "platform/RichTextBox.h"
+#include "platform/TextFragments.h"
+#include "support/TestPictures.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QImage>
+#include <QMimeData>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextLayout>
+#include <QUrl>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// The bytes of every picture of the document, in order.
+QList<QByteArray> picturesOf(const QTextDocument &document)
+{
+    QList<QByteArray> pictures;
+    TextFragments::forEach(document, 0, document.characterCount(), [&](const QTextFragment &f) {
+        if (const auto picture = DocumentPicture::picture(f.charFormat()))
+            for (int i = 0; i < f.length(); ++i)
+                pictures.append(picture->bytes);
+    });
+    return pictures;
+}
+
+// Whether every picture shows the image of its own bytes rather than another picture's.
+bool picturesShowTheirOwnImage(const QTextDocument &document)
+{
+    bool own = true;
+    TextFragments::forEach(document, 0, document.characterCount(), [&](const QTextFragment &f) {
+        if (const auto picture = DocumentPicture::picture(f.charFormat())) {
+            const QVariant shown = document.resource(
+                QTextDocument::ImageResource, QUrl(f.charFormat().toImageFormat().name()));
+            own = own && shown.toByteArray() == picture->bytes;
+        }
+    });
+    return own;
+}
+
+QUrl firstPictureName(const QTextDocument &document)
+{
+    QString name;
+    TextFragments::forEach(document, 0, document.characterCount(), [&](const QTextFragment &f) {
+        if (name.isEmpty() && f.charFormat().isImageFormat())
+            name = f.charFormat().toImageFormat().name();
+    });
+    return QUrl(name);
+}
+
+void select(RichTextBox &box, int from, int to)
+{
+    QTextCursor cursor = box.textCursor();
+    cursor.setPosition(from);
+    cursor.setPosition(to, QTextCursor::KeepAnchor);
+    box.setTextCursor(cursor);
+}
+
+QTextCharFormat formatAt(const RichTextBox &box, int position)
+{
+    QTextCursor cursor(box.document());
+    cursor.setPosition(position + 1);
+    return cursor.charFormat();
+}
+
+} // namespace
+
+class RichTextBoxTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void plainTextIsEmptyOnlyWithoutCharacters();
+    void rtfRoundTripKeepsEverything();
+    void setRtfReplacesTheBody();
+    void styleReadsTrueOnlyForTheWholeSelection_data();
+    void styleReadsTrueOnlyForTheWholeSelection();
+    void caretAttributesApplyToWhatIsTypedNext();
+    void valuesApplyToTheSelection();
+    void alignmentAppliesToSelectedParagraphs();
+    void selectionTextIsReplacedOrInserted();
+    void deleteForwardActsLikeTheDelKey();
+    void rightMarginWrapsLines();
+    void saveRtfWritesTheFileOrReportsFailure();
+    void rightButtonReleaseIsSignalled();
+    void copyAndPasteKeepPicturesAndFormatting();
+    void pastedPictureIsInserted_data();
+    void pastedPictureIsInserted();
+    void insertPictureTakesOnlyPictures();
+    void gifPicturesAnimateWhileShown_data();
+    void gifPicturesAnimateWhileShown();
+};
+
+void RichTextBoxTest::plainTextIsEmptyOnlyWithoutCharacters()
+{
+    RichTextBox box;
+    QCOMPARE(box.toPlainText(), QString());
+
+    box.replaceSelection(u" "_s);
+    QCOMPARE(box.toPlainText(), u" "_s);
+
+    box.setRtf({});
+    QCOMPARE(box.toPlainText(), QString());
+
+    box.replaceSelection(u"第一段\n"_s);
+    QCOMPARE(box.toPlainText(), u"第一段\n"_s);
+    box.selectAll();
+    QTest::keyClick(&box, Qt::Key_Backspace);
+    QCOMPARE(box.toPlainText(), QString());
+
+    // A picture is content: a body holding only one is not empty.
+    QVERIFY(box.insertPicture(TestPictures::encoded("PNG")));
+    QVERIFY(!box.toPlainText().isEmpty());
+}
+
+void RichTextBoxTest::rtfRoundTripKeepsEverything()
+{
+    RichTextBox box;
+    box.setSelectionFontName(u"宋体"_s);
+    box.setSelectionFontSize(14);
+    box.replaceSelection(u"标题 Title"_s);
+    box.setParagraphAlignment(RichTextBox::Alignment::Centre);
+    box.replaceSelection(u"\n"_s);
+    box.setParagraphAlignment(RichTextBox::Alignment::Left);
+    box.setSelectionFontSize(9);
+    box.setStyle(RichTextBox::Style::Bold, true);
+    box.replaceSelection(u"粗"_s);
+    box.setStyle(RichTextBox::Style::Bold, false);
+    box.setStyle(RichTextBox::Style::Italic, true);
+    box.setStyle(RichTextBox::Style::Underline, true);
+    box.replaceSelection(u"斜"_s);
+    box.setStyle(RichTextBox::Style::Italic, false);
+    box.setStyle(RichTextBox::Style::Underline, false);
+    box.setStyle(RichTextBox::Style::StrikeOut, true);
+    box.setSelectionColour(QColor(200, 10, 30));
+    box.replaceSelection(u"删"_s);
+    const QByteArray png = TestPictures::encoded("PNG");
+    const QByteArray jpeg = TestPictures::encoded("JPEG");
+    const QByteArray gif = TestPictures::animatedGif();
+    QVERIFY(box.insertPicture(png));
+    QVERIFY(box.insertPicture(jpeg, QSizeF(48, 32)));
+    QVERIFY(box.insertPicture(gif));
+    box.replaceSelection(u"\n右"_s);
+    box.setParagraphAlignment(RichTextBox::Alignment::Right);
+
+    RichTextBox copy;
+    QVERIFY(copy.setRtf(box.rtf()));
+    QCOMPARE(copy.toPlainText(), box.toPlainText());
+    QCOMPARE(picturesOf(*copy.document()), (QList<QByteArray> { png, jpeg, gif }));
+    QCOMPARE(copy.rtf(), box.rtf());
+
+    select(copy, 0, 2);
+    QCOMPARE(copy.selectionFontName(), u"宋体"_s);
+    QCOMPARE(copy.selectionFontSize(), 14.0);
+    QCOMPARE(copy.paragraphAlignment(), RichTextBox::Alignment::Centre);
+    const int second = copy.document()->findBlockByNumber(1).position();
+    select(copy, second, second + 1);
+    QVERIFY(copy.hasStyle(RichTextBox::Style::Bold));
+    QVERIFY(!copy.hasStyle(RichTextBox::Style::Italic));
+    QCOMPARE(copy.paragraphAlignment(), RichTextBox::Alignment::Left);
+    select(copy, second + 1, second + 2);
+    QVERIFY(copy.hasStyle(RichTextBox::Style::Italic));
+    QVERIFY(copy.hasStyle(RichTextBox::Style::Underline));
+    QVERIFY(!copy.hasStyle(RichTextBox::Style::Bold));
+    select(copy, second + 2, second + 3);
+    QVERIFY(copy.hasStyle(RichTextBox::Style::StrikeOut));
+    QCOMPARE(copy.selectionColour(), QColor(200, 10, 30));
+    QCOMPARE(copy.document()->lastBlock().blockFormat().alignment(), Qt::AlignRight);
+    const QTextImageFormat scaled = formatAt(copy, second + 4).toImageFormat();
+    QCOMPARE(QSizeF(scaled.width(), scaled.height()), QSizeF(48, 32));
+}
+
+void RichTextBoxTest::setRtfReplacesTheBody()
+{
+    RichTextBox source;
+    source.replaceSelection(u"新的一篇"_s);
+
+    RichTextBox box;
+    box.replaceSelection(u"旧的"_s);
+    QVERIFY(box.setRtf(source.rtf()));
+    QCOMPARE(box.toPlainText(), u"新的一篇"_s);
+    // Loading an entry is not a step the user can undo.
+    QVERIFY(!box.document()->isUndoAvailable());
+
+    QVERIFY(box.setRtf({}));
+    QCOMPARE(box.toPlainText(), QString());
+
+    QVERIFY(!box.setRtf("not RTF at all"));
+}
+
+void RichTextBoxTest::styleReadsTrueOnlyForTheWholeSelection_data()
+{
+    QTest::addColumn<RichTextBox::Style>("style");
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
+    QTest::addColumn<bool>("has");
+
+    // The body is "ab|CD|ef" with CD in the style, a picture after D.
+    const QList<std::pair<const char *, RichTextBox::Style>> styles {
+        { "bold", RichTextBox::Style::Bold },
+        { "italic", RichTextBox::Style::Italic },
+        { "underline", RichTextBox::Style::Underline },
+        { "strike-through", RichTextBox::Style::StrikeOut },
+    };
+    for (const auto &[name, style] : styles) {
+        QTest::addRow("%s, inside", name) << style << 2 << 4 << true;
+        QTest::addRow("%s, with the picture", name) << style << 2 << 5 << true;
+        QTest::addRow("%s, one character more", name) << style << 1 << 4 << false;
+        QTest::addRow("%s, everything", name) << style << 0 << 7 << false;
+        QTest::addRow("%s, backwards", name) << style << 4 << 2 << true;
+        QTest::addRow("%s, caret after it", name) << style << 4 << 4 << true;
+        QTest::addRow("%s, caret before it", name) << style << 2 << 2 << false;
+    }
+}
+
+void RichTextBoxTest::styleReadsTrueOnlyForTheWholeSelection()
+{
+    QFETCH(RichTextBox::Style, style);
+    QFETCH(int, from);
+    QFETCH(int, to);
+    QFETCH(bool, has);
+
+    RichTextBox box;
+    box.replaceSelection(u"ab"_s);
+    box.setStyle(style, true);
+    box.replaceSelection(u"CD"_s);
+    QVERIFY(box.insertPicture(TestPictures::encoded("PNG")));
+    box.setStyle(style, false);
+    box.replaceSelection(u"ef"_s);
+
+    select(box, from, to);
+    QCOMPARE(box.hasStyle(style), has);
+}
+
+void RichTextBoxTest::caretAttributesApplyToWhatIsTypedNext()
+{
+    RichTextBox box;
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+
+    box.setStyle(RichTextBox::Style::Bold, true);
+    box.setSelectionFontName(u"黑体"_s);
+    box.setSelectionFontSize(20);
+    box.setSelectionColour(Qt::blue);
+    QVERIFY(box.hasStyle(RichTextBox::Style::Bold));
+    QTest::keyClicks(&box, u"x"_s);
+    box.setStyle(RichTextBox::Style::Bold, false);
+    QVERIFY(!box.hasStyle(RichTextBox::Style::Bold));
+    QTest::keyClicks(&box, u"y"_s);
+
+    QCOMPARE(box.toPlainText(), u"xy"_s);
+    const QTextCharFormat x = formatAt(box, 0);
+    QCOMPARE(x.fontWeight(), int(QFont::Bold));
+    QCOMPARE(x.font().family(), u"黑体"_s);
+    QCOMPARE(x.fontPointSize(), 20.0);
+    QCOMPARE(x.foreground().color(), QColor(Qt::blue));
+    const QTextCharFormat y = formatAt(box, 1);
+    QCOMPARE(y.fontWeight(), int(QFont::Normal));
+    QCOMPARE(y.font().family(), u"黑体"_s);
+}
+
+void RichTextBoxTest::valuesApplyToTheSelection()
+{
+    RichTextBox box;
+    box.replaceSelection(u"一二三四"_s);
+    select(box, 1, 3);
+    box.setSelectionFontName(u"楷体"_s);
+    box.setSelectionFontSize(33);
+    box.setSelectionColour(QColor(1, 2, 3));
+    QCOMPARE(box.selectionFontName(), u"楷体"_s);
+    QCOMPARE(box.selectionFontSize(), 33.0);
+    QCOMPARE(box.selectionColour(), QColor(1, 2, 3));
+
+    // A value that changes within the selection reads as at its start.
+    select(box, 0, 4);
+    QCOMPARE(box.selectionFontName(), box.document()->defaultFont().family());
+    QCOMPARE(box.selectionColour(), box.palette().color(QPalette::Text));
+    select(box, 2, 4);
+    QCOMPARE(box.selectionFontName(), u"楷体"_s);
+
+    QCOMPARE(formatAt(box, 0).hasProperty(QTextFormat::FontFamilies), false);
+    QCOMPARE(formatAt(box, 3).hasProperty(QTextFormat::ForegroundBrush), false);
+
+    box.setSelectionFontSize(0);
+    QCOMPARE(formatAt(box, 2).fontPointSize(), 33.0);
+}
+
+void RichTextBoxTest::alignmentAppliesToSelectedParagraphs()
+{
+    RichTextBox box;
+    box.replaceSelection(u"一\n二\n三"_s);
+    select(box, 0, 3);
+    box.setParagraphAlignment(RichTextBox::Alignment::Centre);
+    QCOMPARE(box.paragraphAlignment(), RichTextBox::Alignment::Centre);
+    select(box, 4, 4);
+    QCOMPARE(box.paragraphAlignment(), RichTextBox::Alignment::Left);
+    box.setParagraphAlignment(RichTextBox::Alignment::Right);
+
+    const QTextDocument &document = *box.document();
+    QCOMPARE(document.findBlockByNumber(0).blockFormat().alignment(), Qt::AlignHCenter);
+    QCOMPARE(document.findBlockByNumber(1).blockFormat().alignment(), Qt::AlignHCenter);
+    QCOMPARE(document.findBlockByNumber(2).blockFormat().alignment(), Qt::AlignRight);
+    QCOMPARE(box.paragraphAlignment(), RichTextBox::Alignment::Right);
+}
+
+void RichTextBoxTest::selectionTextIsReplacedOrInserted()
+{
+    RichTextBox box;
+    box.replaceSelection(u"甲乙\n丙丁"_s);
+    select(box, 1, 4);
+    QCOMPARE(box.selectionText(), u"乙\n丙"_s);
+
+    box.replaceSelection(u"⑩"_s);
+    QCOMPARE(box.toPlainText(), u"甲⑩丁"_s);
+    QCOMPARE(box.selectionText(), QString());
+
+    box.setStyle(RichTextBox::Style::Bold, true);
+    box.replaceSelection(u"★"_s);
+    QCOMPARE(box.toPlainText(), u"甲⑩★丁"_s);
+    QCOMPARE(formatAt(box, 2).fontWeight(), int(QFont::Bold));
+}
+
+void RichTextBoxTest::deleteForwardActsLikeTheDelKey()
+{
+    RichTextBox box;
+    box.replaceSelection(u"abcdef"_s);
+    select(box, 1, 3);
+    box.deleteForward();
+    QCOMPARE(box.toPlainText(), u"adef"_s);
+    box.deleteForward();
+    QCOMPARE(box.toPlainText(), u"aef"_s);
+    box.moveCursor(QTextCursor::End);
+    box.deleteForward();
+    QCOMPARE(box.toPlainText(), u"aef"_s);
+    box.undo();
+    QCOMPARE(box.toPlainText(), u"adef"_s);
+
+    box.setReadOnly(true);
+    box.selectAll();
+    box.deleteForward();
+    QCOMPARE(box.toPlainText(), u"adef"_s);
+}
+
+void RichTextBoxTest::rightMarginWrapsLines()
+{
+    RichTextBox box;
+    box.resize(500, 300);
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    box.replaceSelection(u"一篇很长的日记，"_s.repeated(20));
+    const auto widestLine = [&box] {
+        QTextLayout *layout = box.document()->firstBlock().layout();
+        qreal widest = 0;
+        for (int i = 0; i < layout->lineCount(); ++i)
+            widest = std::max(widest, layout->lineAt(i).naturalTextWidth());
+        return widest;
+    };
+
+    box.setRightMargin(200);
+    QVERIFY(widestLine() <= 200);
+    QVERIFY(widestLine() > 150);
+
+    // A loaded entry wraps the same way.
+    QVERIFY(box.setRtf(box.rtf()));
+    QVERIFY(widestLine() <= 200);
+
+    box.setRightMargin(0);
+    QVERIFY(widestLine() > 200);
+    QVERIFY(widestLine() <= box.viewport()->width());
+}
+
+void RichTextBoxTest::saveRtfWritesTheFileOrReportsFailure()
+{
+    QTemporaryDir folder;
+    RichTextBox box;
+    box.replaceSelection(u"导出的文章"_s);
+    QVERIFY(box.insertPicture(TestPictures::encoded("JPEG")));
+
+    const QString path = folder.filePath(u"文章.rtf"_s);
+    QFile old(path);
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.write(QByteArray(100000, 'x'));
+    old.close();
+
+    QVERIFY(box.saveRtf(path));
+    QFile saved(path);
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    QCOMPARE(saved.readAll(), box.rtf());
+
+    QVERIFY(!box.saveRtf(folder.filePath(u"没有的文件夹/文章.rtf"_s)));
+    QVERIFY(!box.saveRtf(folder.path()));
+}
+
+void RichTextBoxTest::rightButtonReleaseIsSignalled()
+{
+    RichTextBox box;
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    QSignalSpy released(&box, &RichTextBox::rightButtonReleased);
+
+    QTest::mouseClick(box.viewport(), Qt::LeftButton, {}, QPoint(10, 10));
+    QCOMPARE(released.size(), 0);
+    QTest::mouseClick(box.viewport(), Qt::RightButton, {}, QPoint(10, 10));
+    QCOMPARE(released.size(), 1);
+    QCOMPARE(released.at(0).at(0).toPoint(), box.viewport()->mapToGlobal(QPoint(10, 10)));
+}
+
+void RichTextBoxTest::copyAndPasteKeepPicturesAndFormatting()
+{
+    const QByteArray jpeg = TestPictures::encoded("JPEG");
+    const QByteArray gif = TestPictures::animatedGif();
+    RichTextBox box;
+    box.setStyle(RichTextBox::Style::Bold, true);
+    box.replaceSelection(u"图"_s);
+    QVERIFY(box.insertPicture(jpeg));
+    QVERIFY(box.insertPicture(gif));
+    box.setStyle(RichTextBox::Style::Bold, false);
+    box.replaceSelection(u"文"_s);
+
+    box.selectAll();
+    box.copy();
+    RichTextBox other;
+    const QByteArray png = TestPictures::encoded("PNG");
+    QVERIFY(other.insertPicture(png));
+    other.paste();
+    QCOMPARE(other.toPlainText(), u"\uFFFC"_s + box.toPlainText());
+    QCOMPARE(picturesOf(*other.document()), (QList<QByteArray> { png, jpeg, gif }));
+    QVERIFY(picturesShowTheirOwnImage(*other.document()));
+    select(other, 1, 2);
+    QVERIFY(other.hasStyle(RichTextBox::Style::Bold));
+    select(other, 4, 5);
+    QVERIFY(!other.hasStyle(RichTextBox::Style::Bold));
+
+    select(box, 1, 3);
+    box.cut();
+    QCOMPARE(picturesOf(*box.document()), QList<QByteArray>());
+    box.moveCursor(QTextCursor::End);
+    box.paste();
+    QCOMPARE(picturesOf(*box.document()), (QList<QByteArray> { jpeg, gif }));
+    box.undo();
+    QCOMPARE(box.toPlainText(), u"图文"_s);
+}
+
+void RichTextBoxTest::pastedPictureIsInserted_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QByteArray>("bytes");
+
+    QTest::newRow("PNG") << u"image/png"_s << TestPictures::encoded("PNG");
+    QTest::newRow("JPEG kept as JPEG") << u"image/jpeg"_s << TestPictures::encoded("JPEG");
+    QTest::newRow("GIF kept animated") << u"image/gif"_s << TestPictures::animatedGif();
+}
+
+void RichTextBoxTest::pastedPictureIsInserted()
+{
+    QFETCH(QString, format);
+    QFETCH(QByteArray, bytes);
+
+    auto *data = new QMimeData;
+    data->setData(format, bytes);
+    QApplication::clipboard()->setMimeData(data);
+
+    RichTextBox box;
+    box.replaceSelection(u"左右"_s);
+    select(box, 1, 1);
+    box.paste();
+    QCOMPARE(picturesOf(*box.document()), QList<QByteArray> { bytes });
+    QCOMPARE(box.toPlainText(), u"左\uFFFC右"_s);
+    QCOMPARE(box.textCursor().position(), 2);
+
+    box.setReadOnly(true);
+    box.paste();
+    QCOMPARE(picturesOf(*box.document()).size(), 1);
+}
+
+void RichTextBoxTest::insertPictureTakesOnlyPictures()
+{
+    RichTextBox box;
+    box.replaceSelection(u"一二三"_s);
+    select(box, 1, 2);
+    QVERIFY(!box.insertPicture("这不是图片"_ba));
+    QCOMPARE(box.toPlainText(), u"一二三"_s);
+
+    QVERIFY(box.insertPicture(TestPictures::encoded("PNG")));
+    QCOMPARE(box.toPlainText(), u"一\uFFFC三"_s);
+    QTest::keyClicks(&box, u"x"_s);
+    QVERIFY(!formatAt(box, 2).isImageFormat());
+    QVERIFY(!DocumentPicture::picture(formatAt(box, 2)));
+
+    // A picture from a program that offers no encoded form arrives as a PNG.
+    QImage image(5, 5, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    auto *data = new QMimeData;
+    data->setImageData(image);
+    QApplication::clipboard()->setMimeData(data);
+    box.paste();
+    const QList<QByteArray> pictures = picturesOf(*box.document());
+    QCOMPARE(pictures.size(), 2);
+    QCOMPARE(DocumentPicture::kindOf(pictures.at(1)), DocumentPicture::Kind::Png);
+    QCOMPARE(QImage::fromData(pictures.at(1)).pixelColor(2, 2), QColor(Qt::red));
+
+    // Word processors offer a picture of copied text beside the text: the text wins.
+    data = new QMimeData;
+    data->setImageData(image);
+    data->setText(u"文字"_s);
+    QApplication::clipboard()->setMimeData(data);
+    box.paste();
+    QCOMPARE(picturesOf(*box.document()).size(), 2);
+    QVERIFY(box.toPlainText().contains(u"文字"_s));
+}
+
+void RichTextBoxTest::gifPicturesAnimateWhileShown_data()
+{
+    QTest::addColumn<bool>("loopForever");
+    QTest::newRow("looping") << true;
+    QTest::newRow("playing once") << false;
+}
+
+void RichTextBoxTest::gifPicturesAnimateWhileShown()
+{
+    QFETCH(bool, loopForever);
+    RichTextBox box;
+    QVERIFY(box.insertPicture(TestPictures::animatedGif(2, loopForever)));
+    QVERIFY(box.insertPicture(TestPictures::animatedGif(1)));
+    QCOMPARE(box.playingAnimations(), 0);
+
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    QCOMPARE(box.playingAnimations(), 1);
+    const QUrl name = firstPictureName(*box.document());
+    const auto frameColour = [&] {
+        const QVariant resource = box.document()->resource(QTextDocument::ImageResource, name);
+        return qvariant_cast<QImage>(resource).pixelColor(0, 0);
+    };
+    // An emoticon keeps moving, even one whose file asks to be played once.
+    for (int pass = 0; pass < 3; ++pass) {
+        QTRY_COMPARE(frameColour(), QColor(Qt::white));
+        QTRY_COMPARE(frameColour(), QColor(Qt::black));
+    }
+
+    box.hide();
+    QCOMPARE(box.playingAnimations(), 0);
+    box.show();
+    QCOMPARE(box.playingAnimations(), 1);
+
+    // A loaded entry brings its own emoticons and stops those of the previous one.
+    const QByteArray withEmoticon = box.rtf();
+    QVERIFY(box.setRtf({}));
+    QCOMPARE(box.playingAnimations(), 0);
+    QVERIFY(box.setRtf(withEmoticon));
+    QCOMPARE(box.playingAnimations(), 1);
+
+    box.selectAll();
+    box.deleteForward();
+    QTRY_COMPARE(box.playingAnimations(), 0);
+    box.undo();
+    QCOMPARE(box.playingAnimations(), 1);
+}
+
+QTEST_MAIN(RichTextBoxTest)
+#include "tst_RichTextBox.moc"

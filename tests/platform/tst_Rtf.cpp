@@ -1,0 +1,507 @@
+#include "platform/DocumentPicture.h"
+#include "platform/Gbk.h"
+#include "platform/Rtf.h"
+
+#include <QBuffer>
+#include <QCryptographicHash>
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+using Builder = void (*)(QTextCursor &);
+
+QByteArray encoded(const char *format, QSize size = { 64, 48 })
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    QPainter(&image).fillRect(QRect(QPoint(4, 4), size / 2), Qt::yellow);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    return bytes;
+}
+
+QByteArray fixture(const QString &name)
+{
+    QFile file(QFINDTESTDATA(u"../data/rtf/"_s + name));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QTextCharFormat runFormat(
+    const QString &family, double points, bool bold = false, bool italic = false)
+{
+    QTextCharFormat format;
+    format.setFontFamilies({ family });
+    format.setFontPointSize(points);
+    format.setFontWeight(bold ? QFont::Bold : QFont::Normal);
+    format.setFontItalic(italic);
+    return format;
+}
+
+// What the RTF keeps of a document: one line per paragraph, run of equal attributes or picture.
+QStringList describe(const QTextDocument &document)
+{
+    QStringList lines;
+    QString lastRun;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        lines += u"paragraph %1"_s.arg(
+            int(block.blockFormat().alignment() & Qt::AlignHorizontal_Mask));
+        lastRun.clear();
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            const QTextCharFormat format = fragment.charFormat();
+            if (const auto picture = DocumentPicture::picture(format)) {
+                const QTextImageFormat image = format.toImageFormat();
+                const QString hash = QString::fromLatin1(
+                    QCryptographicHash::hash(picture->bytes, QCryptographicHash::Md5).toHex());
+                for (int i = 0; i < fragment.length(); ++i)
+                    lines += u"picture %1 %2 %3x%4"_s.arg(int(picture->kind))
+                                 .arg(hash)
+                                 .arg(image.width())
+                                 .arg(image.height());
+                lastRun.clear();
+                continue;
+            }
+            QString family = format.fontFamilies().toStringList().value(0);
+            if (family.isEmpty())
+                family = document.defaultFont().family();
+            const double points = format.fontPointSize() > 0 ? format.fontPointSize()
+                                                             : document.defaultFont().pointSizeF();
+            const QString run = u"%1 %2pt b%3 i%4 u%5 s%6 %7"_s.arg(family)
+                                    .arg(points)
+                                    .arg(format.fontWeight() > QFont::Medium)
+                                    .arg(format.fontItalic())
+                                    .arg(format.fontUnderline())
+                                    .arg(format.fontStrikeOut())
+                                    .arg(format.foreground().style() == Qt::NoBrush
+                                            ? u"auto"_s
+                                            : format.foreground().color().name());
+            if (run == lastRun) {
+                lines.last() += fragment.text();
+            } else {
+                lines += run + u": "_s + fragment.text();
+                lastRun = run;
+            }
+        }
+    }
+    return lines;
+}
+
+void emptyDocument(QTextCursor &) { }
+
+void escapedText(QTextCursor &cursor)
+{
+    cursor.insertText(u"Braces {and} back\\slash\ttab"_s);
+    cursor.insertText(QString(QChar::LineSeparator) + u"next line"_s + QChar::Nbsp + u"end"_s);
+}
+
+void chineseText(QTextCursor &cursor)
+{
+    // 한 and the emoji are not in GBK, the euro sign takes a single GBK byte.
+    cursor.insertText(u"今天天气很好，我们去公园。한국 😀 €5"_s, runFormat(u"宋体"_s, 12));
+}
+
+void characterFormats(QTextCursor &cursor)
+{
+    cursor.insertText(u"bold "_s, runFormat(u"宋体"_s, 14, true));
+    cursor.insertText(u"italic "_s, runFormat(u"Arial"_s, 9, false, true));
+    QTextCharFormat underline = runFormat(u"Arial"_s, 10.5);
+    underline.setFontUnderline(true);
+    cursor.insertText(u"underline "_s, underline);
+    QTextCharFormat strike = runFormat(u"黑体"_s, 20);
+    strike.setFontStrikeOut(true);
+    strike.setForeground(QColor(255, 0, 0));
+    cursor.insertText(u"删除线 "_s, strike);
+    QTextCharFormat blue = runFormat(u"Arial"_s, 12, true, true);
+    blue.setForeground(QColor(0, 0, 255));
+    cursor.insertText(u"blue"_s, blue);
+    cursor.insertText(u" red again"_s, strike);
+}
+
+void paragraphs(QTextCursor &cursor)
+{
+    const Qt::Alignment alignments[] = { Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight,
+        Qt::AlignJustify, Qt::AlignHCenter, Qt::AlignLeft };
+    const QString texts[] = { u"left"_s, u"centre"_s, u"right"_s, u"justified"_s, {}, {} };
+    for (int i = 0; i < 6; ++i) {
+        if (i > 0)
+            cursor.insertBlock();
+        QTextBlockFormat format;
+        format.setAlignment(alignments[i]);
+        cursor.setBlockFormat(format);
+        cursor.insertText(texts[i]);
+    }
+}
+
+void pictures(QTextCursor &cursor)
+{
+    cursor.insertText(u"before "_s);
+    DocumentPicture::insert(cursor, encoded("png"));
+    DocumentPicture::insert(cursor, encoded("jpg", { 300, 200 }), QSizeF(150, 100));
+    cursor.insertText(u" after"_s);
+}
+
+void emoticons(QTextCursor &cursor)
+{
+    const QByteArray gif = fixture(u"emoticon.gif"_s);
+    DocumentPicture::insert(cursor, gif);
+    DocumentPicture::insert(cursor, gif);
+    cursor.insertBlock();
+    DocumentPicture::insert(cursor, gif, QSizeF(48, 48));
+}
+
+// A bit of everything the writer knows, kept as tests/data/rtf/vellumine.rtf for other readers.
+void sample(QTextCursor &cursor)
+{
+    QTextCharFormat title = runFormat(u"宋体"_s, 14, true);
+    cursor.insertText(u"Vellumine 日记：今天天气很好。"_s, title);
+    cursor.insertBlock();
+    QTextBlockFormat centred;
+    centred.setAlignment(Qt::AlignHCenter);
+    cursor.setBlockFormat(centred);
+    characterFormats(cursor);
+    cursor.insertBlock();
+    QTextBlockFormat right;
+    right.setAlignment(Qt::AlignRight);
+    cursor.setBlockFormat(right);
+    cursor.insertText(u"右对齐 right"_s, runFormat(u"Arial"_s, 12));
+    cursor.insertBlock();
+    cursor.setBlockFormat(QTextBlockFormat());
+    DocumentPicture::insert(cursor, fixture(u"picture.png"_s));
+    cursor.insertText(u" "_s);
+    DocumentPicture::insert(cursor, fixture(u"picture.jpg"_s));
+    cursor.insertText(u" "_s);
+    DocumentPicture::insert(cursor, fixture(u"emoticon.gif"_s));
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Builder)
+
+class RtfTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void documentPictureKeepsBytes();
+    void roundTrip_data();
+    void roundTrip();
+    void writtenForm_data();
+    void writtenForm();
+    void readsOtherWriters_data();
+    void readsOtherWriters();
+    void sampleFileIsWhatTheWriterWrites();
+    void everyCodePageHasADecoder();
+    void readsFixtures_data();
+    void readsFixtures();
+    void damagedInput_data();
+    void damagedInput();
+};
+
+void RtfTest::documentPictureKeepsBytes()
+{
+    QTextDocument document;
+    QTextCursor cursor(&document);
+    const QByteArray png = encoded("png");
+    QVERIFY(DocumentPicture::insert(cursor, png));
+    QVERIFY(!DocumentPicture::insert(cursor, "not a picture"));
+
+    const QTextCharFormat format = document.begin().begin().fragment().charFormat();
+    const auto picture = DocumentPicture::picture(format);
+    QVERIFY(picture);
+    QCOMPARE(picture->kind, DocumentPicture::Kind::Png);
+    QCOMPARE(picture->bytes, png);
+    QCOMPARE(format.toImageFormat().width(), 64.0);
+    QVERIFY(!DocumentPicture::picture(QTextCharFormat()));
+
+    // The picture shows: drawing the document decodes it from its resource.
+    QImage canvas(100, 100, QImage::Format_RGB32);
+    canvas.fill(Qt::white);
+    QPainter painter(&canvas);
+    document.drawContents(&painter);
+    painter.end();
+    QCOMPARE(canvas.pixelColor(20, 20), QColor(Qt::yellow));
+}
+
+void RtfTest::roundTrip_data()
+{
+    QTest::addColumn<Builder>("build");
+    QTest::newRow("empty document") << Builder(emptyDocument);
+    QTest::newRow("escaped characters") << Builder(escapedText);
+    QTest::newRow("Chinese and characters outside GBK") << Builder(chineseText);
+    QTest::newRow("character formats") << Builder(characterFormats);
+    QTest::newRow("paragraph alignment and empty paragraphs") << Builder(paragraphs);
+    QTest::newRow("PNG and JPEG pictures") << Builder(pictures);
+    QTest::newRow("animated emoticons") << Builder(emoticons);
+}
+
+void RtfTest::roundTrip()
+{
+    QFETCH(Builder, build);
+    QTextDocument original;
+    QTextCursor cursor(&original);
+    build(cursor);
+
+    const QByteArray rtf = Rtf::write(original);
+    QTextDocument copy;
+    QVERIFY(Rtf::read(rtf, copy));
+    QCOMPARE(describe(copy), describe(original));
+    QCOMPARE(copy.toRawText(), original.toRawText());
+    QCOMPARE(Rtf::write(copy), rtf);
+}
+
+void RtfTest::writtenForm_data()
+{
+    QTest::addColumn<Builder>("build");
+    QTest::addColumn<QByteArrayList>("expected");
+    QTest::newRow("CJK font and GBK fallback")
+        << Builder(chineseText)
+        << QByteArrayList { "\\ansicpg936",
+               "\\fcharset134 \\uc2\\u23435\\'cb\\'ce\\u20307\\'cc\\'e5;", "\\u20170\\'bd\\'f1",
+               "\\u-10179\\'3f\\u-8704\\'3f", "\\uc1\\u-10916\\'3f", "\\u8364\\'805" };
+    QTest::newRow("formats")
+        << Builder(characterFormats)
+        << QByteArrayList { "{\\colortbl ;\\red255\\green0\\blue0;\\red0\\green0\\blue255;}",
+               "\\fs21", "\\strike", "\\cf1", "\\ulnone", "\\b\\i" };
+    QTest::newRow("pictures") << Builder(pictures)
+                              << QByteArrayList { "{\\pict\\pngblip\\picw64\\pich48\\picwgoal960"
+                                                  "\\pichgoal720\n",
+                                     "{\\pict\\jpegblip\\picw300\\pich200\\picwgoal2250"
+                                     "\\pichgoal1500\n"
+                                         + encoded("jpg", { 300, 200 }).first(64).toHex() };
+    QTest::newRow("emoticon") << Builder(emoticons)
+                              << QByteArrayList { "{\\pict\\pngblip\\picw24\\pich24\\picwgoal360"
+                                                  "\\pichgoal360{\\*\\velluminegif\n474946383961" };
+}
+
+void RtfTest::writtenForm()
+{
+    QFETCH(Builder, build);
+    QFETCH(QByteArrayList, expected);
+    QTextDocument document;
+    QTextCursor cursor(&document);
+    build(cursor);
+    const QByteArray rtf = Rtf::write(document);
+    for (const QByteArray &part : expected)
+        QVERIFY2(rtf.contains(part), part.constData());
+}
+
+void RtfTest::readsOtherWriters_data()
+{
+    QTest::addColumn<QByteArray>("rtf");
+    QTest::addColumn<QStringList>("expected");
+    const QString plain = u"Arial 12pt b0 i0 u0 s0 auto: "_s;
+    const QByteArray arial = "{\\rtf1\\ansi{\\fonttbl{\\f0\\fswiss Arial;}}\\f0 ";
+
+    QTest::newRow("code page 936 bytes")
+        << QByteArray("{\\rtf1\\ansi\\ansicpg936\\deff0{\\fonttbl{\\f0\\fnil\\fcharset134 "
+                      "\\'cb\\'ce\\'cc\\'e5;}}\\fs28 \\'c4\\'e3\\'ba\\'c3}")
+        << QStringList { u"paragraph 1"_s, u"宋体 14pt b0 i0 u0 s0 auto: 你好"_s };
+    QTest::newRow("bytes in each font's charset")
+        << QByteArray("{\\rtf1\\ansi\\ansicpg1252{\\fonttbl{\\f0\\froman\\fcharset0 Times New "
+                      "Roman;}{\\f1\\fnil\\fcharset134 SimSun;}}\\f0 caf\\'e9 \\f1\\'c4\\'e3}")
+        << QStringList { u"paragraph 1"_s, u"Times New Roman 12pt b0 i0 u0 s0 auto: café "_s,
+               u"SimSun 12pt b0 i0 u0 s0 auto: 你"_s };
+    QTest::newRow("unicode with fallback counts")
+        << arial + "\\uc2\\u20320\\'c4\\'e3{\\uc0\\u22909}\\u-10179??\\u-8704??x}"
+        << QStringList { u"paragraph 1"_s, plain + u"你好😀x"_s };
+    QTest::newRow("line, tab, pard and plain")
+        << arial + "\\qc\\b one\\line two\\tab three\\par\\pard\\plain\\f0 four}"
+        << QStringList { u"paragraph 4"_s, u"Arial 12pt b1 i0 u0 s0 auto: one\u2028two\tthree"_s,
+               u"paragraph 1"_s, plain + u"four"_s };
+    QTest::newRow("nested groups restore formatting")
+        << arial + "a{\\b b{\\i\\ul c}d\\strike0}e}"
+        << QStringList { u"paragraph 1"_s, plain + u"a"_s, u"Arial 12pt b1 i0 u0 s0 auto: b"_s,
+               u"Arial 12pt b1 i1 u1 s0 auto: c"_s, u"Arial 12pt b1 i0 u0 s0 auto: d"_s,
+               plain + u"e"_s };
+    QTest::newRow("unknown destinations skipped, field result kept")
+        << arial
+            + "{\\*\\generator Writer;}{\\info{\\title T}}{\\stylesheet{\\s0 Normal;}}"
+              "{\\*\\unknown {\\nested x}}ok {\\field{\\*\\fldinst HYPERLINK "
+              "\"http://x\"}{\\fldrslt link}}}"
+        << QStringList { u"paragraph 1"_s, plain + u"ok link"_s };
+    QTest::newRow("colour table with automatic colour")
+        << QByteArray("{\\rtf1{\\fonttbl{\\f0 Arial;}}{\\colortbl;\\red255\\green0\\blue0;}"
+                      "\\f0\\cf1 red\\cf0 auto}")
+        << QStringList { u"paragraph 1"_s, u"Arial 12pt b0 i0 u0 s0 #ff0000: red"_s,
+               plain + u"auto"_s };
+    QTest::newRow("Windows line endings, last paragraph mark")
+        << arial + "one\r\ntwo\\par\r\nthree\\par\r\n}"
+        << QStringList { u"paragraph 1"_s, plain + u"onetwo"_s, u"paragraph 1"_s,
+               plain + u"three"_s };
+    QTest::newRow("symbols") << arial
+            + "\\emdash\\endash\\bullet\\lquote\\rquote\\ldblquote\\rdblquote\\~\\_\\{\\}\\\\}"
+                             << QStringList { u"paragraph 1"_s,
+                                    plain + u"—–•‘’“”\u00a0\u2011{}\\"_s };
+
+    const QByteArray png = encoded("png", { 32, 24 });
+    const QString picture = u"picture 0 %1 32x24"_s.arg(
+        QString::fromLatin1(QCryptographicHash::hash(png, QCryptographicHash::Md5).toHex()));
+    QTest::newRow("picture as binary") << arial + "{\\pict\\pngblip\\picwgoal480\\pichgoal360\\bin"
+            + QByteArray::number(png.size()) + " " + png
+            + "}}" << QStringList { u"paragraph 1"_s, picture };
+    QTest::newRow("picture with a metafile fallback") << arial
+            + "{\\*\\shppict{\\pict{\\*\\picprop{\\sp{\\sn x}}}\\pngblip\\picwgoal480"
+              "\\pichgoal360\r\n"
+            + png.toHex() + "}}{\\nonshppict{\\pict\\wmetafile8 0102}}}"
+                                                      << QStringList { u"paragraph 1"_s, picture };
+    QTest::newRow("scaled picture") << arial
+            + "{\\pict\\pngblip\\picscalex50\\picscaley200\\picwgoal960\\pichgoal360 " + png.toHex()
+            + "}}" << QStringList { u"paragraph 1"_s, picture.chopped(5) + u"32x48"_s };
+    QTest::newRow("other picture kinds skipped")
+        << arial + "a{\\pict\\wmetafile8 0102}{\\pict\\emfblip 0102}{\\pict\\dibitmap0 0102}b}"
+        << QStringList { u"paragraph 1"_s, plain + u"ab"_s };
+}
+
+void RtfTest::readsOtherWriters()
+{
+    QFETCH(QByteArray, rtf);
+    QFETCH(QStringList, expected);
+    QTextDocument document;
+    QVERIFY(Rtf::read(rtf, document));
+    QCOMPARE(describe(document), expected);
+}
+
+void RtfTest::sampleFileIsWhatTheWriterWrites()
+{
+    QTextDocument document;
+    document.setDefaultFont(QFont(u"Arial"_s, 12));
+    QTextCursor cursor(&document);
+    sample(cursor);
+    const QByteArray rtf = Rtf::write(document);
+    if (rtf != fixture(u"vellumine.rtf"_s)) {
+        // Once the difference is checked (scripts/check-rtf-libreoffice.sh), this file replaces it.
+        QFile actual(u"vellumine.rtf.actual"_s);
+        QVERIFY(actual.open(QIODevice::WriteOnly));
+        actual.write(rtf);
+        QFAIL("the writer's output differs from tests/data/rtf/vellumine.rtf, see "
+              "vellumine.rtf.actual");
+    }
+}
+
+void RtfTest::everyCodePageHasADecoder()
+{
+    for (const int codePage : { 437, 850, 874, 932, 936, 949, 950, 1250, 1251, 1252, 1253, 1254,
+             1255, 1256, 1257, 1258, 10000, 65001 })
+        QVERIFY2(
+            Gbk::decoderForCodePage(codePage).isValid(), QByteArray::number(codePage).constData());
+    QVERIFY(!Gbk::decoderForCodePage(12345).isValid());
+}
+
+void RtfTest::readsFixtures_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QStringList>("expected");
+    const auto picture = [](const QString &file, int kind, const QString &size) {
+        return u"picture %1 %2 %3"_s.arg(kind).arg(
+            QString::fromLatin1(
+                QCryptographicHash::hash(fixture(file), QCryptographicHash::Md5).toHex()),
+            size);
+    };
+    const auto run
+        = [](const QString &format, const QString &text) { return format + u": "_s + text; };
+    const QString arial = u"Arial 12pt b0 i0 u0 s0 auto"_s;
+    QTest::newRow("LibreOffice Writer")
+        << u"libreoffice.rtf"_s
+        << QStringList { u"paragraph 1"_s,
+               run(u"SimSun 14pt b0 i0 u0 s0 auto"_s, u"今天天气很好，我们去公园。"_s),
+               u"paragraph 4"_s, run(arial, u"Plain, "_s),
+               run(u"Arial 12pt b1 i0 u0 s0 auto"_s, u"bold"_s), run(arial, u", "_s),
+               run(u"Arial 12pt b0 i1 u0 s0 auto"_s, u"italic"_s), run(arial, u", "_s),
+               run(u"Arial 12pt b0 i0 u1 s0 auto"_s, u"underlined"_s), run(arial, u", "_s),
+               run(u"Arial 12pt b0 i0 u0 s1 auto"_s, u"struck"_s), run(arial, u" and "_s),
+               run(u"Arial 12pt b0 i0 u0 s0 #ff0000"_s, u"red"_s), run(arial, u" words."_s),
+               u"paragraph 2"_s, run(arial, u"Right: café 中文 mixed."_s), u"paragraph 1"_s,
+               picture(u"picture.png"_s, 0, u"40x30"_s),
+               run(u"DejaVu Serif 12pt b0 i0 u0 s0 auto"_s, u" and "_s),
+               picture(u"picture.jpg"_s, 1, u"48x32"_s) };
+    const QString helvetica = u"Helvetica 12pt b0 i0 u0 s0 auto"_s;
+    // pandoc sizes pictures at 72 dots per inch.
+    QTest::newRow("pandoc")
+        << u"pandoc.rtf"_s
+        << QStringList { u"paragraph 1"_s, run(helvetica, u"今天天气很好，我们去公园。"_s),
+               u"paragraph 1"_s, run(helvetica, u"Plain, "_s),
+               run(u"Helvetica 12pt b1 i0 u0 s0 auto"_s, u"bold"_s), run(helvetica, u", "_s),
+               run(u"Helvetica 12pt b0 i1 u0 s0 auto"_s, u"italic"_s), run(helvetica, u" and "_s),
+               run(u"Helvetica 12pt b0 i0 u0 s1 auto"_s, u"struck"_s), run(helvetica, u" words."_s),
+               u"paragraph 1"_s, picture(u"picture.png"_s, 0, u"53.3333x40"_s),
+               run(helvetica, u" and "_s), picture(u"picture.jpg"_s, 1, u"64x42.6667"_s) };
+}
+
+void RtfTest::readsFixtures()
+{
+    QFETCH(QString, file);
+    QFETCH(QStringList, expected);
+    QTextDocument document;
+    QVERIFY(Rtf::read(fixture(file), document));
+    QCOMPARE(describe(document), expected);
+}
+
+void RtfTest::damagedInput_data()
+{
+    QTest::addColumn<QByteArray>("rtf");
+    QTest::addColumn<bool>("isRtf");
+    QTest::addColumn<QString>("text");
+
+    QByteArray noise(4096, '\0');
+    quint32 seed = 12345;
+    for (char &c : noise) {
+        c = static_cast<char>((seed = seed * 1103515245 + 12345) >> 24);
+        // Without a closing brace the noise never ends the document.
+        if (c == '}')
+            c = ' ';
+    }
+
+    QTest::newRow("empty") << QByteArray() << false << QString();
+    QTest::newRow("plain text") << QByteArray("hello") << false << QString();
+    QTest::newRow("HTML") << QByteArray("<html><body>x</body></html>") << false << QString();
+    QTest::newRow("cut off") << QByteArray("{\\rtf1 some {\\b text") << false << u"some text"_s;
+    QTest::newRow("cut off in a picture")
+        << QByteArray("{\\rtf1 a{\\pict\\pngblip 89504e470d0a1a0a00") << false << u"a"_s;
+    QTest::newRow("cut off after a backslash") << QByteArray("{\\rtf1 a\\") << false << u"a"_s;
+    QTest::newRow("bad hex escape") << QByteArray("{\\rtf1 a\\'zz\\'4}") << true << u"azz4"_s;
+    QTest::newRow("closes too often") << QByteArray("{\\rtf1 a}}}}b") << true << u"a"_s;
+    QTest::newRow("nested very deep")
+        << QByteArray("{\\rtf1 ") + QByteArray(200000, '{') + "x" + QByteArray(200000, '}') + "}"
+        << true << u"x"_s;
+    QTest::newRow("binary longer than the file")
+        << QByteArray("{\\rtf1 a{\\pict\\pngblip\\bin999999999 abc}}") << false << u"a"_s;
+    QTest::newRow("absurd numbers")
+        << QByteArray("{\\rtf1\\fs99999999999\\u99999999999 \\uc-5 \\f-5 x\\cf-7 y\\fs-3 "
+                      "z{\\pict\\pngblip\\picwgoal-5\\pichgoal99999999999 00}}")
+        << true << u"xyz"_s;
+    QTest::newRow("broken PNG") << QByteArray("{\\rtf1 {\\pict\\pngblip 89504e470d0a1a0a0000}}")
+                                << true << u"\ufffc"_s;
+    QTest::newRow("noise") << QByteArray("{\\rtf1 ") + noise << false << QString();
+}
+
+void RtfTest::damagedInput()
+{
+    QFETCH(QByteArray, rtf);
+    QFETCH(bool, isRtf);
+    QFETCH(QString, text);
+    QTextDocument document;
+    QTextCursor(&document).insertText(u"old content"_s);
+    QCOMPARE(Rtf::read(rtf, document), isRtf);
+    if (QTest::currentDataTag() != "noise"_ba)
+        QCOMPARE(document.toRawText(), text);
+
+    // Whatever was read must lay out, draw and write again.
+    QImage canvas(200, 200, QImage::Format_RGB32);
+    QPainter painter(&canvas);
+    document.drawContents(&painter);
+    painter.end();
+    QVERIFY(Rtf::write(document).startsWith("{\\rtf1"));
+}
+
+QTEST_MAIN(RtfTest)
+#include "tst_Rtf.moc"
