@@ -1,9 +1,9 @@
 #include "app/AppContext.h"
 
-AppContext::AppContext(AppPaths paths, Prompter &prompter, Clock &clock)
+AppContext::AppContext(AppPaths paths, Prompter &prompter, Clock &clock, SoundPlayer &sound)
     : m_paths(std::move(paths))
     , m_store(m_paths.database())
     , m_prompter(prompter)
     , m_clock(clock)
-{
-}
+    , m_sound(sound)
+{ }

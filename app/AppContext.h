@@ -7,19 +7,21 @@
 
 class Clock;
 class Prompter;
+class SoundPlayer;
 
-// What the windows of one run share: the application folder, the diary, the seams to the user
-// and the clock, the reader's order and the windows that exist. Created once at start-up and
-// handed to every window.
+// What the windows of one run share: the application folder, the diary, the seams to the user,
+// the sound and the clock, the reader's order and the windows that exist. Created once at
+// start-up and handed to every window.
 class AppContext
 {
 public:
-    AppContext(AppPaths paths, Prompter &prompter, Clock &clock);
+    AppContext(AppPaths paths, Prompter &prompter, Clock &clock, SoundPlayer &sound);
 
     const AppPaths &paths() const { return m_paths; }
     DiaryStore &store() { return m_store; }
     Prompter &prompter() { return m_prompter; }
     const Clock &clock() const { return m_clock; }
+    SoundPlayer &sound() { return m_sound; }
 
     SortOrder sortOrder() const { return m_sortOrder; }
     void setSortOrder(SortOrder order) { m_sortOrder = order; }
@@ -36,6 +38,7 @@ private:
     DiaryStore m_store;
     Prompter &m_prompter;
     Clock &m_clock;
+    SoundPlayer &m_sound;
     SortOrder m_sortOrder = SortOrder::Descending;
     ProgramWindows m_windows;
     QStringList m_missingImageFormats;

@@ -2,6 +2,7 @@
 #include "app/CoverWindow.h"
 #include "platform/Clock.h"
 #include "platform/QtPrompter.h"
+#include "platform/SoundEffectPlayer.h"
 #include "platform/Toolkit.h"
 #include "settings/SettingsFile.h"
 
@@ -16,6 +17,7 @@ int main(int argc, char *argv[])
 
     QtPrompter prompter;
     SystemClock clock;
+    SoundEffectPlayer sound;
     SettingsFile::setFailureReporter([&prompter](const QString &text) { prompter.message(text); });
     AppPaths paths = AppPaths::forProgramIn(QApplication::applicationDirPath());
     // A portable folder comes with its user folder; an installed copy makes one for each user.
@@ -23,7 +25,7 @@ int main(int argc, char *argv[])
         prompter.message(problem);
         return 1;
     }
-    AppContext context(std::move(paths), prompter, clock);
+    AppContext context(std::move(paths), prompter, clock, sound);
 
     // The cover deletes itself when it closes; the program ends with its last window.
     (new CoverWindow(context))->show();

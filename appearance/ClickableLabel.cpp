@@ -58,15 +58,18 @@ void ClickableLabel::click()
 
 void ClickableLabel::mousePressEvent(QMouseEvent *event)
 {
-    m_pressed = event->button() == Qt::LeftButton;
+    m_pressed = event->button();
     event->accept();
 }
 
 void ClickableLabel::mouseReleaseEvent(QMouseEvent *event)
 {
-    const bool wasPressed = std::exchange(m_pressed, false);
+    const Qt::MouseButton pressed = std::exchange(m_pressed, Qt::NoButton);
     event->accept();
-    if (wasPressed && event->button() == Qt::LeftButton
-        && rect().contains(event->position().toPoint()))
+    if (pressed != event->button() || !rect().contains(event->position().toPoint()))
+        return;
+    if (pressed == Qt::LeftButton)
         click();
+    else if (pressed == Qt::RightButton)
+        emit rightButtonReleased(event->globalPosition().toPoint());
 }

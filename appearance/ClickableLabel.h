@@ -15,11 +15,12 @@ public:
 
 signals:
     void clicked();
+    void rightButtonReleased(const QPoint &globalPosition);
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
-    bool m_pressed = false;
+    Qt::MouseButton m_pressed = Qt::NoButton;
 };

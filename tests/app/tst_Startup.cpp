@@ -6,6 +6,7 @@
 #include "appearance/WindowShaper.h"
 #include "settings/SettingsFile.h"
 #include "support/FixedClock.h"
+#include "support/RecordingSoundPlayer.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TempAppFolder.h"
 
@@ -67,7 +68,7 @@ class Fixture
 public:
     Fixture()
         : clock(QDateTime(QDate(2026, 12, 12), QTime(9, 0)))
-        , context(folder.paths(), prompter, clock)
+        , context(folder.paths(), prompter, clock, sound)
     { }
 
     void set(const QString &section, const QString &key, const QString &value)
@@ -78,6 +79,7 @@ public:
     TempAppFolder folder;
     ScriptedPrompter prompter;
     FixedClock clock;
+    RecordingSoundPlayer sound;
     AppContext context;
 };
 

@@ -1,0 +1,37 @@
+#include "app/ReaderLauncher.h"
+
+#include "app/AppContext.h"
+#include "platform/Prompter.h"
+#include "reader/ReaderWindow.h"
+
+namespace ReaderLauncher {
+
+ReaderWindow &showReader(AppContext &context)
+{
+    auto *reader = new ReaderWindow({ context.paths(), context.store(), context.prompter(),
+        context.sound(), context.sortOrder() });
+    QObject::connect(
+        reader, &ReaderWindow::exitRequested, reader, [&context] { context.exitProgram(); });
+    // The new reader is on screen before the old one closes, so that the program never runs out
+    // of windows and ends.
+    reader->show();
+    const QPointer<QWidget> previous = context.windows().reader;
+    context.windows().reader = reader;
+    if (previous)
+        previous->close();
+    return *reader;
+}
+
+void changeSortOrder(AppContext &context, SortOrder order)
+{
+    if (auto *reader = qobject_cast<ReaderWindow *>(context.windows().reader.data()))
+        reader->clearPageBody();
+    if (const StoreStatus written = context.store().writeSortOrder(order); !written) {
+        context.prompter().message(written.error().text());
+        return;
+    }
+    context.setSortOrder(order);
+    showReader(context);
+}
+
+} // namespace ReaderLauncher

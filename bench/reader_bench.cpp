@@ -1,0 +1,210 @@
+// Times the reader on the 100 000-entry diary with a 2 MB picture entry at the head of its first
+// list: opening it until its first entry is painted, and turning to the next entry and back onto
+// the picture; and reports the resident memory of the process with the reader open.
+#include "appearance/ClickableLabel.h"
+#include "bench/BenchDiary.h"
+#include "platform/AppPaths.h"
+#include "platform/Prompter.h"
+#include "platform/RichTextBox.h"
+#include "platform/SoundEffectPlayer.h"
+#include "reader/ReaderWindow.h"
+#include "storage/DiaryStore.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QRandomGenerator>
+
+#include <memory>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// Newer than every entry of the diary and marked 常用: the first two entries the reader shows
+// when the order is descending, the picture entry and an ordinary page of text after it.
+const QString pictureKey = u"20991231235959"_s;
+const QString textKey = u"20991231235958"_s;
+
+// Nobody answers dialogs here: a message means the diary failed, and the figures would be void.
+class AbortingPrompter final : public Prompter
+{
+public:
+    void message(const QString &text) override { qFatal("%s", qPrintable(text)); }
+    std::optional<QString> openFile(const QString &, const QString &) override { return {}; }
+    std::optional<QString> saveFile(const QString &, const QString &) override { return {}; }
+    std::optional<FontChoice> chooseFont(const FontChoice &) override { return {}; }
+    std::optional<QColor> chooseColour(const QColor &) override { return {}; }
+};
+
+struct Bench
+{
+    AppPaths paths { BenchDiary::folder() };
+    DiaryStore store { BenchDiary::databasePath() };
+    AbortingPrompter prompter;
+    SoundEffectPlayer sound;
+
+    std::unique_ptr<ReaderWindow> openReader()
+    {
+        auto reader = std::make_unique<ReaderWindow>(
+            ReaderServices { paths, store, prompter, sound, SortOrder::Descending });
+        reader->show();
+        QCoreApplication::processEvents();
+        return reader;
+    }
+};
+
+Bench &bench()
+{
+    static Bench shared;
+    return shared;
+}
+
+// A photograph-like picture of random pixels whose PNG file is about 2 MB.
+QByteArray twoMegabytePicture()
+{
+    QImage image(820, 820, QImage::Format_RGB32);
+    QRandomGenerator random(5);
+    for (int y = 0; y < image.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            line[x] = random.generate() | 0xff000000;
+    }
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return png;
+}
+
+void addEntry(const QByteArray &body, const QString &key, const QString &time)
+{
+    const EntryRecord entry { body, u"2099年12月31日"_s, time, u"晴"_s, u"大图"_s, key, QString(),
+        u"1"_s };
+    if (!bench().store.insertEntry(entry).ok())
+        qFatal("cannot add an entry");
+}
+
+// Taken out again after the run, and before it in case an earlier run was cut short, so that the
+// shared diary stays as the storage benchmark expects it.
+void removeAddedEntries()
+{
+    for (const QString &key : { pictureKey, textKey }) {
+        while (bench().store.deleteEntry(key).value()) { }
+    }
+}
+
+void addEntries()
+{
+    removeAddedEntries();
+    RichTextBox editor;
+    editor.setPlainText(u"一张大图：\n"_s);
+    editor.moveCursor(QTextCursor::End);
+    const QByteArray picture = twoMegabytePicture();
+    if (!editor.insertPicture(picture))
+        qFatal("the picture was refused");
+    const QByteArray pictureBody = editor.rtf();
+    addEntry(pictureBody, pictureKey, u"23:59:59"_s);
+    editor.setPlainText(u"今天天气很好，我们去公园散步，看见湖边的柳树发芽了。\n"_s.repeated(200));
+    addEntry(editor.rtf(), textKey, u"23:59:58"_s);
+    qInfo("picture %lld bytes, its entry's body %lld bytes", qint64(picture.size()),
+        qint64(pictureBody.size()));
+}
+
+void BM_OpenReaderShowFirstEntry(benchmark::State &state)
+{
+    for (auto _ : state) {
+        std::unique_ptr<ReaderWindow> reader = bench().openReader();
+        state.PauseTiming();
+        if (reader->markedEntryKey() != pictureKey)
+            state.SkipWithError("the picture entry is not shown first");
+        reader.reset();
+        state.ResumeTiming();
+    }
+}
+
+void turn(benchmark::State &state, const QString &command, const QString &back)
+{
+    std::unique_ptr<ReaderWindow> reader = bench().openReader();
+    auto *forth = reader->findChild<ClickableLabel *>(command);
+    auto *backwards = reader->findChild<ClickableLabel *>(back);
+    if (command == u"Label10"_s)
+        reader->findChild<ClickableLabel *>(u"Label11"_s)->click();
+    for (auto _ : state) {
+        forth->click();
+        QCoreApplication::processEvents();
+        state.PauseTiming();
+        backwards->click();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+
+// From the picture entry to the page of text after it.
+void BM_NextEntryFromPicture(benchmark::State &state)
+{
+    turn(state, u"Label11"_s, u"Label10"_s);
+}
+
+// From the page of text back onto the picture entry.
+void BM_PreviousEntryOntoPicture(benchmark::State &state)
+{
+    turn(state, u"Label10"_s, u"Label11"_s);
+}
+
+qint64 residentKilobytes()
+{
+    QFile status(u"/proc/self/status"_s);
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (QByteArray line = status.readLine(); !line.isEmpty(); line = status.readLine()) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').constFirst().toLongLong();
+    }
+    return -1;
+}
+
+void BM_ResidentMemoryWithReaderOpen(benchmark::State &state)
+{
+    std::unique_ptr<ReaderWindow> reader;
+    for (auto _ : state)
+        reader = bench().openReader();
+    state.counters[u"resident_MB"_s.toStdString()] = double(residentKilobytes()) / 1024.0;
+}
+
+} // namespace
+
+BENCHMARK(BM_ResidentMemoryWithReaderOpen)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenReaderShowFirstEntry)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_NextEntryFromPicture)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_PreviousEntryOntoPicture)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    BenchDiary::ensure();
+    // The page-turn sound plays as in the program.
+    QDir().mkpath(BenchDiary::folder() + u"/sud"_s);
+    QFile::copy(QStringLiteral(VELLUMINE_SOURCE_DIR "/resources/sud/001.wav"),
+        BenchDiary::folder() + u"/sud/001.wav"_s);
+    addEntries();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    removeAddedEntries();
+}

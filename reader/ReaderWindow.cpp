@@ -1,0 +1,304 @@
+#include "reader/ReaderWindow.h"
+
+#include "appearance/BuiltInArt.h"
+#include "appearance/ClickableLabel.h"
+#include "appearance/Skin.h"
+#include "appearance/WindowShaper.h"
+#include "platform/AppPaths.h"
+#include "platform/RichTextBox.h"
+#include "platform/SoundPlayer.h"
+#include "reader/ContentsPage.h"
+#include "reader/EntryPage.h"
+#include "reader/ListLabels.h"
+#include "reader/Marking.h"
+#include "settings/SettingsCatalogue.h"
+#include "storage/DiaryStore.h"
+
+#include <QCloseEvent>
+#include <QCursor>
+#include <QKeyEvent>
+#include <QLineEdit>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace Section = SettingsCatalogue::Section;
+namespace Key = SettingsCatalogue::Key;
+
+ReaderWindow::ReaderWindow(const ReaderServices &services, QWidget *parent)
+    : SkinnedWindow(bookSize, BuiltInArt::bookPicture(), WindowShaper::bookCuts(), parent)
+    , m_services(services)
+    , m_failureNotice(services.prompter)
+    , m_pager(services.store)
+{
+    setObjectName(u"Form3"_s);
+    setWindowTitle(u"Vellumine"_s);
+    setAccessibleName(windowTitle());
+    setAttribute(Qt::WA_DeleteOnClose);
+    const QString settings = m_services.paths.settings();
+    m_contents = new ContentsPage(
+        *this, SettingsCatalogue::read(settings, Section::contents, Key::leader));
+    m_entryPage = std::make_unique<EntryPage>(*this);
+    m_lists = new ListLabels(*this);
+    setupCommands();
+    setupSearch();
+    start();
+}
+
+ReaderWindow::~ReaderWindow() = default;
+
+ClickableLabel *ReaderWindow::commandLabel(
+    const QString &name, const QString &text, const QRect &geometry)
+{
+    auto *label = new ClickableLabel(text, this);
+    label->setObjectName(name);
+    label->setGeometry(geometry);
+    Marking::setMarked(*label, false);
+    return label;
+}
+
+QLabel *ReaderWindow::numberLabel(const QString &name, const QRect &geometry)
+{
+    auto *label = new QLabel(u"1"_s, this);
+    label->setObjectName(name);
+    label->setTextFormat(Qt::PlainText);
+    label->setAlignment(Qt::AlignCenter);
+    label->setGeometry(geometry);
+    return label;
+}
+
+void ReaderWindow::setupCommands()
+{
+    auto *heading = new QLabel(u"目录"_s, this);
+    heading->setObjectName(u"Label1"_s);
+    heading->setGeometry(200, 34, 80, 24);
+    QFont headingFont = heading->font();
+    headingFont.setPointSize(14);
+    heading->setFont(headingFont);
+
+    ClickableLabel *previousPage = commandLabel(u"Label5"_s, u"上一页"_s, { 40, 520, 64, 22 });
+    previousPage->setToolTip(u"进入上一页目录页"_s);
+    m_contentsNumber = numberLabel(u"Label4"_s, { 108, 520, 40, 22 });
+    ClickableLabel *nextPage = commandLabel(u"Label6"_s, u"下一页"_s, { 152, 520, 64, 22 });
+    nextPage->setToolTip(u"当目录页超过一页时,进入下一页目录"_s);
+
+    ClickableLabel *previousEntry = commandLabel(u"Label10"_s, u"上一页"_s, { 640, 570, 64, 22 });
+    previousEntry->setToolTip(u"上一条日记"_s);
+    m_entryNumber = numberLabel(u"Label12"_s, { 708, 570, 48, 22 });
+    ClickableLabel *nextEntry = commandLabel(u"Label11"_s, u"下一页"_s, { 760, 570, 64, 22 });
+    nextEntry->setToolTip(u"下一条日记"_s);
+
+    ClickableLabel *menu = commandLabel(u"Label13"_s, u"菜单"_s, { 420, 556, 36, 18 });
+    ClickableLabel *categories = commandLabel(u"Label14"_s, u"分类"_s, { 420, 520, 36, 18 });
+
+    connect(previousPage, &ClickableLabel::clicked, this,
+        [this, previousPage] { turnContentsPage(-1, *previousPage); });
+    connect(nextPage, &ClickableLabel::clicked, this,
+        [this, nextPage] { turnContentsPage(1, *nextPage); });
+    connect(previousEntry, &ClickableLabel::clicked, this,
+        [this, previousEntry] { stepEntry(-1, *previousEntry); });
+    connect(
+        nextEntry, &ClickableLabel::clicked, this, [this, nextEntry] { stepEntry(1, *nextEntry); });
+    connect(
+        menu, &ClickableLabel::clicked, this, [this] { emit mainMenuRequested(QCursor::pos()); });
+    connect(categories, &ClickableLabel::clicked, this, &ReaderWindow::categoryManagerRequested);
+    connect(m_contents, &ContentsPage::lineClicked, this, &ReaderWindow::clickLine);
+    connect(m_contents, &ContentsPage::lineMenuRequested, this, &ReaderWindow::entryMenuRequested);
+    connect(&m_entryPage->body(), &RichTextBox::rightButtonReleased, this,
+        &ReaderWindow::copyMenuRequested);
+    connect(m_lists, &ListLabels::filterClicked, this, &ReaderWindow::chooseFilter);
+    connect(m_lists, &ListLabels::categoryClicked, this, &ReaderWindow::chooseCategory);
+}
+
+void ReaderWindow::setupSearch()
+{
+    m_searchBox = new QLineEdit(this);
+    m_searchBox->setObjectName(u"Text1"_s);
+    m_searchBox->setGeometry(40, 554, 150, 22);
+    ClickableLabel *run = commandLabel(u"Label2"_s, u"搜索"_s, { 196, 556, 36, 18 });
+    connect(run, &ClickableLabel::clicked, this, &ReaderWindow::search);
+}
+
+void ReaderWindow::start()
+{
+    loadSkin(m_services.paths.skin(
+        SettingsCatalogue::read(m_services.paths.settings(), Section::skin, Key::background)));
+    QPalette palette = m_searchBox->palette();
+    palette.setColor(QPalette::Base, pageColour(Skin::readerColourPoint));
+    m_searchBox->setPalette(palette);
+    chooseFilter(0);
+    loadCategoryLabels();
+}
+
+QString ReaderWindow::markedEntryKey() const
+{
+    return m_contents->tag(m_contents->markedLine());
+}
+
+void ReaderWindow::clearPageBody()
+{
+    m_entryPage->clearBody();
+}
+
+RichTextBox &ReaderWindow::pageBody() const
+{
+    return m_entryPage->body();
+}
+
+void ReaderWindow::loadCategoryLabels()
+{
+    const StoreResult<QStringList> names = m_services.store.readCategories();
+    if (!names) {
+        m_failureNotice.report(names.error());
+        return;
+    }
+    m_failureNotice.succeeded();
+    m_lists->setCategoryNames(*names);
+}
+
+void ReaderWindow::chooseFilter(int filter)
+{
+    m_lists->markFilter(filter);
+    const SortOrder order = m_services.sortOrder;
+    const EntryList lists[]
+        = { EntryList::frequent(order), EntryList::all(order), EntryList::uncategorised(order) };
+    showList(lists[filter], Failure::Report);
+}
+
+void ReaderWindow::chooseCategory(int category)
+{
+    m_lists->unmarkFilters();
+    const QString name = m_lists->categoryName(category);
+    if (name.isEmpty())
+        return;
+    m_lists->markCategory(category);
+    showList(EntryList::category(name, m_services.sortOrder), Failure::Report);
+}
+
+void ReaderWindow::search()
+{
+    const QString word = m_searchBox->text().trimmed();
+    if (word.isEmpty())
+        return;
+    m_lists->unmarkAll();
+    pageTurnSound();
+    showList(EntryList::search(word, m_services.sortOrder), Failure::Quiet);
+}
+
+void ReaderWindow::showList(const EntryList &list, Failure failure)
+{
+    const StoreResult<QList<EntrySummary>> entries = m_pager.open(list);
+    if (!entries) {
+        m_contents->clear();
+        m_contentsNumber->setText(u"1"_s);
+        m_entryNumber->setText(u"1"_s);
+        if (failure == Failure::Report)
+            m_failureNotice.report(entries.error());
+        return;
+    }
+    m_failureNotice.succeeded();
+    fillContents(*entries, 0, failure);
+}
+
+// A list that shows no entry leaves the entry page as it was.
+void ReaderWindow::fillContents(const QList<EntrySummary> &entries, int line, Failure failure)
+{
+    m_contents->clear();
+    m_contents->fill(entries);
+    m_contentsNumber->setText(QString::number(m_pager.page()));
+    m_entryNumber->setText(QString::number(m_pager.entryNumber(0)));
+    if (m_contents->holdsEntry(line))
+        showLine(line, failure);
+}
+
+bool ReaderWindow::showEntry(const QString &key, Failure failure)
+{
+    const StoreResult<std::optional<EntryRecord>> entry = m_services.store.findEntry(key);
+    if (!entry) {
+        if (failure == Failure::Report)
+            m_failureNotice.report(entry.error());
+        return false;
+    }
+    m_failureNotice.succeeded();
+    // An entry removed meanwhile leaves the page as it was.
+    if (!entry->has_value())
+        return false;
+    m_entryPage->show(**entry);
+    return true;
+}
+
+// The line becomes current only once its entry is shown, so that the entry commands never act
+// on an entry other than the one on the page.
+void ReaderWindow::showLine(int line, Failure failure)
+{
+    if (!showEntry(m_contents->tag(line), failure))
+        return;
+    m_contents->mark(line);
+    m_entryNumber->setText(QString::number(m_pager.entryNumber(line)));
+}
+
+void ReaderWindow::clickLine(int line)
+{
+    if (!m_contents->holdsEntry(line))
+        return;
+    pageTurnSound();
+    showLine(line, Failure::Report);
+}
+
+void ReaderWindow::stepEntry(int step, ClickableLabel &command)
+{
+    const int line = m_contents->markedLine();
+    if (line < 0)
+        return;
+    const int target = line + step;
+    if (m_contents->holdsEntry(target)) {
+        pageTurnSound();
+        const Marking::PressEffect effect(command);
+        showLine(target, Failure::Quiet);
+        return;
+    }
+    // Past the last line or before the first, the neighbouring contents page goes on.
+    if (target != -1 && target != ContentsPage::lineCount)
+        return;
+    const std::optional<QList<EntrySummary>> entries = m_pager.turn(step);
+    if (!entries)
+        return;
+    pageTurnSound();
+    const Marking::PressEffect effect(command);
+    fillContents(*entries, step > 0 ? 0 : int(entries->size()) - 1, Failure::Quiet);
+}
+
+void ReaderWindow::turnContentsPage(int step, ClickableLabel &command)
+{
+    const std::optional<QList<EntrySummary>> entries = m_pager.turn(step);
+    if (!entries)
+        return;
+    pageTurnSound();
+    const Marking::PressEffect effect(command);
+    fillContents(*entries, 0, Failure::Quiet);
+}
+
+void ReaderWindow::pageTurnSound()
+{
+    m_services.sound.play(m_services.paths.sound());
+}
+
+void ReaderWindow::keyPressEvent(QKeyEvent *event)
+{
+    const int key = event->key();
+    if (key == Qt::Key_Escape || (key == Qt::Key_F4 && event->modifiers() == Qt::AltModifier)) {
+        close();
+        emit exitRequested();
+        return;
+    }
+    SkinnedWindow::keyPressEvent(event);
+}
+
+void ReaderWindow::closeEvent(QCloseEvent *event)
+{
+    clearPageBody();
+    event->accept();
+    // Only the user's own close command ends the program; the program closing the reader to
+    // start it over, or while it ends, does not.
+    if (event->spontaneous())
+        emit exitRequested();
+}

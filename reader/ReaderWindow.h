@@ -1,0 +1,88 @@
+#pragma once
+
+#include "appearance/SkinnedWindow.h"
+#include "reader/ContentsPager.h"
+#include "reader/ReaderServices.h"
+#include "reader/StoreFailureNotice.h"
+
+#include <memory>
+
+class ClickableLabel;
+class ContentsPage;
+class EntryPage;
+class ListLabels;
+class QLabel;
+class QLineEdit;
+class RichTextBox;
+
+// The reader `Form3`, an open book: the contents page of the chosen list on the left, one entry
+// on the right, the commands that choose the list and turn the pages around them. It starts on
+// the "常用" list with its first entry. The menus it asks for and the program's end are the
+// program's business, so it asks for them by signal.
+class ReaderWindow : public SkinnedWindow
+{
+    Q_OBJECT
+
+public:
+    static constexpr QSize bookSize { 980, 635 };
+
+    explicit ReaderWindow(const ReaderServices &services, QWidget *parent = nullptr);
+    ~ReaderWindow() override;
+
+    // The tag of the red contents line, the entry the entry commands act on; empty when none.
+    QString markedEntryKey() const;
+    // Every command that leaves or restarts the reader empties the page body first.
+    void clearPageBody();
+    RichTextBox &pageBody() const;
+    // The category names of the diary into the category labels.
+    void loadCategoryLabels();
+
+signals:
+    // Esc, Alt+F4 or the user's own close command: every window is to close.
+    void exitRequested();
+    // "菜单": the main menu, prepared for the reader.
+    void mainMenuRequested(const QPoint &globalPosition);
+    // The right button released on a contents line: the entry menu.
+    void entryMenuRequested(const QPoint &globalPosition);
+    // The right button released on the page body: the copy menu.
+    void copyMenuRequested(const QPoint &globalPosition);
+    // "分类": the category manager, modal over the reader.
+    void categoryManagerRequested();
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    enum class Failure { Report, Quiet };
+
+    void setupCommands();
+    void setupSearch();
+    void start();
+
+    void chooseFilter(int filter);
+    void chooseCategory(int category);
+    void search();
+    void showList(const EntryList &list, Failure failure);
+    void fillContents(const QList<EntrySummary> &entries, int line, Failure failure);
+    bool showEntry(const QString &key, Failure failure);
+    void showLine(int line, Failure failure);
+
+    void clickLine(int line);
+    void stepEntry(int step, ClickableLabel &command);
+    void turnContentsPage(int step, ClickableLabel &command);
+    void pageTurnSound();
+
+    ClickableLabel *commandLabel(const QString &name, const QString &text, const QRect &geometry);
+    QLabel *numberLabel(const QString &name, const QRect &geometry);
+
+    ReaderServices m_services;
+    StoreFailureNotice m_failureNotice;
+    ContentsPager m_pager;
+    ContentsPage *m_contents = nullptr;
+    std::unique_ptr<EntryPage> m_entryPage;
+    ListLabels *m_lists = nullptr;
+    QLineEdit *m_searchBox = nullptr;
+    QLabel *m_contentsNumber = nullptr; // Label4
+    QLabel *m_entryNumber = nullptr; // Label12
+};

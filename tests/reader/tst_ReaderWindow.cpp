@@ -1,0 +1,616 @@
+#include "app/AppContext.h"
+#include "app/ReaderLauncher.h"
+#include "appearance/ClickableLabel.h"
+#include "appearance/Skin.h"
+#include "platform/RichTextBox.h"
+#include "platform/Rtf.h"
+#include "reader/LunarCalendar.h"
+#include "reader/Marking.h"
+#include "reader/ReaderWindow.h"
+#include "settings/SettingsCatalogue.h"
+#include "settings/SettingsFile.h"
+#include "support/FixedClock.h"
+#include "support/RecordingSoundPlayer.h"
+#include "support/ScriptedPrompter.h"
+#include "support/TempAppFolder.h"
+#include "support/TestPictures.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTextDocument>
+#include <QtTest/qtestspontaneevent.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// What one contents line of the list shows: "2026年01月05日" + leader + "第5篇".
+QString dateOf(int day)
+{
+    return QDate(2026, 1, 1).addDays(day - 1).toString(u"yyyy年MM月dd日"_s);
+}
+
+QString titleOf(int day)
+{
+    return u"第%1篇"_s.arg(day);
+}
+
+QString keyOf(int day)
+{
+    return QDate(2026, 1, 1).addDays(day - 1).toString(u"yyyyMMdd120000"_s);
+}
+
+QByteArray rtfOf(const QString &text)
+{
+    QTextDocument document;
+    document.setPlainText(text);
+    return Rtf::write(document);
+}
+
+// A fresh application folder, a diary and a reader over them for one test case.
+class Fixture
+{
+public:
+    Fixture()
+        : store(folder.paths().database())
+    { }
+
+    // Entries for days 1..count of 2026, one a day at noon, all marked 常用 unless said.
+    void addEntries(
+        int count, const QString &category = QString(), const QString &frequent = u"1"_s)
+    {
+        for (int day = 1; day <= count; ++day)
+            addEntry(day, titleOf(day), category, frequent);
+    }
+
+    void addEntry(int day, const QString &title, const QString &category = QString(),
+        const QString &frequent = u"1"_s, const QByteArray &body = QByteArray())
+    {
+        const EntryRecord entry { body.isEmpty() ? rtfOf(title) : body, dateOf(day), u"12:00:00"_s,
+            u"晴"_s, title, keyOf(day), category, frequent };
+        QVERIFY(store.insertEntry(entry).ok());
+    }
+
+    ReaderWindow &open(SortOrder order = SortOrder::Ascending)
+    {
+        reader.reset(new ReaderWindow({ folder.paths(), store, prompter, sound, order }));
+        return *reader;
+    }
+
+    ClickableLabel &label(const QString &name) const
+    {
+        auto *found = reader->findChild<ClickableLabel *>(name);
+        Q_ASSERT(found);
+        return *found;
+    }
+    ClickableLabel &line(int index) const { return label(u"my(%1)"_s.arg(index)); }
+    QString text(const QString &name) const { return reader->findChild<QLabel *>(name)->text(); }
+
+    void click(const QString &name) const { QTest::mouseClick(&label(name), Qt::LeftButton); }
+
+    QStringList captions() const
+    {
+        QStringList shown;
+        for (int index = 0; index < 25; ++index) {
+            if (!line(index).text().isEmpty())
+                shown.append(line(index).text());
+        }
+        return shown;
+    }
+
+    // The red lines and labels by name: the reading position as a user sees it.
+    QStringList marked() const
+    {
+        QStringList names;
+        for (const QLabel *found : reader->findChildren<QLabel *>()) {
+            if (Marking::isMarked(*found))
+                names.append(found->objectName());
+        }
+        names.sort();
+        return names;
+    }
+
+    QString bodyText() const { return reader->pageBody().toPlainText(); }
+
+    TempAppFolder folder;
+    ScriptedPrompter prompter;
+    RecordingSoundPlayer sound;
+    DiaryStore store;
+    std::unique_ptr<ReaderWindow> reader;
+};
+
+QString leader()
+{
+    return QString(20, u'.');
+}
+
+} // namespace
+
+class TestReaderWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void startsOnFrequentListWithItsFirstEntry();
+    void contentsShowTheFirst25InOrder_data();
+    void contentsShowTheFirst25InOrder();
+    void entryLabelsStopAtTheEndsSilently();
+    void entryLabelsStepAndClicksSetThePageNumber();
+    void emptyLineAndRightButtonChangeNothing();
+    void leaderTextComesFromTheSettings();
+    void filtersSelectTheirEntries();
+    void categoryLabels();
+    void search_data();
+    void search();
+    void blankSearchChangesNothing();
+    void contentsPagesReachTheWholeList();
+    void entryLabelsCrossContentsPages();
+    void failingDiaryIsToldOnce();
+    void skinFromTheSettings();
+    void damagedBodyStillShows();
+    void leavingTheWindow();
+    void menusAreAskedForBySignal();
+    void orderCommandStoresOrderAndRestarts();
+};
+
+void TestReaderWindow::startsOnFrequentListWithItsFirstEntry()
+{
+    Fixture f;
+    f.addEntries(3);
+    QVERIFY(f.store.writeCategories({ u"生活"_s, QString(), u"工作"_s }).ok());
+    ReaderWindow &reader = f.open();
+
+    QCOMPARE(reader.objectName(), u"Form3"_s);
+    QCOMPARE(reader.size(), QSize(980, 635));
+    const QList<std::pair<QString, QString>> captions { { u"Label1"_s, u"目录"_s },
+        { u"Label2"_s, u"搜索"_s }, { u"Label9(0)"_s, u"常用"_s }, { u"Label9(1)"_s, u"全部"_s },
+        { u"Label9(2)"_s, u"未分类"_s }, { u"Label14"_s, u"分类"_s }, { u"Label13"_s, u"菜单"_s },
+        { u"Label11"_s, u"下一页"_s }, { u"Label10"_s, u"上一页"_s }, { u"Label6"_s, u"下一页"_s },
+        { u"Label5"_s, u"上一页"_s }, { u"Label4"_s, u"1"_s }, { u"Label12"_s, u"1"_s },
+        { u"Label15(0)"_s, u"生活"_s }, { u"Label15(1)"_s, QString() },
+        { u"Label15(2)"_s, u"工作"_s }, { u"Label15(19)"_s, QString() } };
+    for (const auto &[name, caption] : captions)
+        QCOMPARE(f.text(name), caption);
+    QCOMPARE(f.line(0).geometry(), QRect(32, 88, 353, 17));
+    QCOMPARE(f.line(24).geometry(), QRect(32, 88 + 17 * 24, 353, 17));
+
+    QCOMPARE(f.captions(),
+        QStringList({ dateOf(1) + leader() + titleOf(1), dateOf(2) + leader() + titleOf(2),
+            dateOf(3) + leader() + titleOf(3) }));
+    QCOMPARE(f.marked(), QStringList({ u"Label9(0)"_s, u"my(0)"_s }));
+    QCOMPARE(reader.markedEntryKey(), keyOf(1));
+    QCOMPARE(f.text(u"Label7"_s), entryDateLine(dateOf(1) + u" 12:00:00"_s));
+    QVERIFY(f.text(u"Label7"_s).contains(u"农历"_s));
+    QCOMPARE(f.text(u"Label8"_s), u"晴"_s);
+    QCOMPARE(f.bodyText(), titleOf(1));
+    QVERIFY(reader.pageBody().isReadOnly());
+    const QColor page = reader.pageColour(Skin::readerColourPoint);
+    QCOMPARE(reader.findChild<QLineEdit *>(u"Text1"_s)->palette().color(QPalette::Base), page);
+    QVERIFY(f.sound.played().isEmpty());
+    QVERIFY(f.prompter.messages().isEmpty());
+}
+
+void TestReaderWindow::contentsShowTheFirst25InOrder_data()
+{
+    QTest::addColumn<int>("entries");
+    QTest::addColumn<SortOrder>("order");
+    QTest::addColumn<int>("firstDay");
+    QTest::addColumn<int>("step");
+
+    QTest::newRow("30 ascending") << 30 << SortOrder::Ascending << 1 << 1;
+    QTest::newRow("40 descending: the newest first") << 40 << SortOrder::Descending << 40 << -1;
+    QTest::newRow("40 ascending: the oldest first") << 40 << SortOrder::Ascending << 1 << 1;
+}
+
+void TestReaderWindow::contentsShowTheFirst25InOrder()
+{
+    QFETCH(int, entries);
+    QFETCH(SortOrder, order);
+    QFETCH(int, firstDay);
+    QFETCH(int, step);
+    Fixture f;
+    f.addEntries(entries);
+    f.open(order);
+    f.click(u"Label9(1)"_s);
+
+    QStringList expected;
+    for (int line = 0; line < 25; ++line)
+        expected.append(
+            dateOf(firstDay + step * line) + leader() + titleOf(firstDay + step * line));
+    QCOMPARE(f.captions(), expected);
+
+    // The 25th entry by "下一页" 24 times from line 1.
+    for (int press = 0; press < 24; ++press)
+        f.click(u"Label11"_s);
+    QCOMPARE(f.marked(), QStringList({ u"Label9(1)"_s, u"my(24)"_s }));
+    QCOMPARE(f.text(u"Label12"_s), u"25"_s);
+    QCOMPARE(f.bodyText(), titleOf(firstDay + step * 24));
+    QCOMPARE(f.sound.played().size(), 24);
+    QCOMPARE(f.sound.played().constFirst(), f.folder.paths().sound());
+    // The press effect is over once the step is.
+    const QFont font = f.label(u"Label11"_s).font();
+    QCOMPARE(font.pointSize(), 9);
+    QVERIFY(!font.bold() && !font.italic());
+}
+
+void TestReaderWindow::entryLabelsStopAtTheEndsSilently()
+{
+    Fixture f;
+    f.addEntries(10);
+    f.open();
+
+    f.click(u"Label10"_s);
+    QCOMPARE(f.marked(), QStringList({ u"Label9(0)"_s, u"my(0)"_s }));
+    QCOMPARE(f.text(u"Label12"_s), u"1"_s);
+
+    f.click(u"Label5"_s);
+    f.click(u"Label6"_s);
+    QCOMPARE(f.text(u"Label4"_s), u"1"_s);
+    QVERIFY(f.sound.played().isEmpty());
+
+    f.click(u"my(9)"_s);
+    f.sound.clear();
+    f.click(u"Label11"_s);
+    QCOMPARE(f.marked(), QStringList({ u"Label9(0)"_s, u"my(9)"_s }));
+    QCOMPARE(f.text(u"Label12"_s), u"10"_s);
+    QCOMPARE(f.bodyText(), titleOf(10));
+    QVERIFY(f.sound.played().isEmpty());
+}
+
+void TestReaderWindow::entryLabelsStepAndClicksSetThePageNumber()
+{
+    Fixture f;
+    f.addEntries(20);
+    f.open();
+
+    f.click(u"my(16)"_s);
+    QCOMPARE(f.text(u"Label12"_s), u"17"_s);
+    f.click(u"Label10"_s);
+    QCOMPARE(f.text(u"Label12"_s), u"16"_s);
+    QCOMPARE(f.marked(), QStringList({ u"Label9(0)"_s, u"my(15)"_s }));
+    QCOMPARE(f.bodyText(), titleOf(16));
+
+    f.click(u"my(6)"_s);
+    QCOMPARE(f.text(u"Label12"_s), u"7"_s);
+    QCOMPARE(f.bodyText(), titleOf(7));
+    QCOMPARE(f.sound.played().size(), 3);
+}
+
+void TestReaderWindow::emptyLineAndRightButtonChangeNothing()
+{
+    Fixture f;
+    f.addEntries(5);
+    ReaderWindow &reader = f.open();
+    QSignalSpy entryMenu(&reader, &ReaderWindow::entryMenuRequested);
+
+    QTest::mouseClick(&f.line(10), Qt::LeftButton);
+    QTest::mouseClick(&f.line(3), Qt::RightButton);
+    QCOMPARE(f.marked(), QStringList({ u"Label9(0)"_s, u"my(0)"_s }));
+    QCOMPARE(f.text(u"Label12"_s), u"1"_s);
+    QCOMPARE(f.bodyText(), titleOf(1));
+    QVERIFY(f.sound.played().isEmpty());
+    QCOMPARE(entryMenu.size(), 1);
+}
+
+void TestReaderWindow::leaderTextComesFromTheSettings()
+{
+    Fixture f;
+    QVERIFY(SettingsFile::write(f.folder.paths().settings(), SettingsCatalogue::Section::contents,
+        SettingsCatalogue::Key::leader, u"--"_s));
+    f.addEntry(1, u"春天"_s);
+    f.open();
+    QCOMPARE(f.line(0).text(), dateOf(1) + u"--春天"_s);
+}
+
+void TestReaderWindow::filtersSelectTheirEntries()
+{
+    Fixture f;
+    f.addEntry(1, u"无类"_s, QString(), u"0"_s);
+    f.addEntry(2, u"常用的"_s, u"生活"_s, u"1"_s);
+    f.addEntry(3, u"不算常用"_s, u"生活"_s, u" 1"_s);
+    f.open();
+
+    QCOMPARE(f.captions(), QStringList({ dateOf(2) + leader() + u"常用的"_s }));
+    f.click(u"Label9(2)"_s);
+    QCOMPARE(f.captions(), QStringList({ dateOf(1) + leader() + u"无类"_s }));
+    QCOMPARE(f.marked(), QStringList({ u"Label9(2)"_s, u"my(0)"_s }));
+    f.click(u"Label9(1)"_s);
+    QCOMPARE(f.captions().size(), 3);
+    QCOMPARE(f.marked(), QStringList({ u"Label9(1)"_s, u"my(0)"_s }));
+    QVERIFY(f.sound.played().isEmpty());
+}
+
+void TestReaderWindow::categoryLabels()
+{
+    Fixture f;
+    f.addEntry(1, u"无类"_s);
+    f.addEntry(2, u"工作一"_s, u"工作"_s);
+    f.addEntry(3, u"生活一"_s, u"生活"_s);
+    QVERIFY(f.store.writeCategories({ u"工作"_s, QString(), u"生活"_s }).ok());
+    f.open();
+
+    f.click(u"Label15(2)"_s);
+    QCOMPARE(f.captions(), QStringList({ dateOf(3) + leader() + u"生活一"_s }));
+    QCOMPARE(f.marked(), QStringList({ u"Label15(2)"_s, u"my(0)"_s }));
+    QCOMPARE(f.bodyText(), u"生活一"_s);
+
+    // An empty category label only takes the red mark off the filters.
+    f.click(u"Label9(1)"_s);
+    f.click(u"my(1)"_s);
+    f.click(u"Label15(1)"_s);
+    QCOMPARE(f.marked(), QStringList({ u"my(1)"_s }));
+    QCOMPARE(f.captions().size(), 3);
+    QCOMPARE(f.text(u"Label12"_s), u"2"_s);
+}
+
+void TestReaderWindow::search_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("titles");
+
+    QTest::newRow("blanks around a word") << u"  雨 "_s << QStringList({ u"下雨了"_s, u"雨后"_s });
+    QTest::newRow("apostrophe") << u"it's"_s << QStringList({ u"it's me"_s });
+    QTest::newRow("year and month") << u"2026年02"_s << QStringList({ u"二月"_s });
+    QTest::newRow("a percent sign is a letter") << u"%"_s << QStringList({ u"100%"_s });
+    QTest::newRow("nothing found") << u"雪"_s << QStringList();
+}
+
+void TestReaderWindow::search()
+{
+    QFETCH(QString, text);
+    QFETCH(QStringList, titles);
+    Fixture f;
+    f.addEntry(1, u"下雨了"_s);
+    f.addEntry(2, u"it's me"_s);
+    f.addEntry(3, u"雨后"_s);
+    f.addEntry(4, u"100%"_s);
+    f.addEntry(33, u"二月"_s, QString(), u"0"_s);
+    ReaderWindow &reader = f.open();
+    f.click(u"my(1)"_s);
+    f.sound.clear();
+
+    reader.findChild<QLineEdit *>(u"Text1"_s)->setText(text);
+    f.click(u"Label2"_s);
+
+    QStringList shown;
+    for (const QString &caption : f.captions())
+        shown.append(caption.mid(dateOf(1).size() + leader().size()));
+    QCOMPARE(shown, titles);
+    QCOMPARE(f.sound.played().size(), 1);
+    QCOMPARE(f.text(u"Label12"_s), u"1"_s);
+    QVERIFY(f.prompter.messages().isEmpty());
+    if (titles.isEmpty()) {
+        // The entry page keeps what it showed, and no entry is current.
+        QVERIFY(f.marked().isEmpty());
+        QCOMPARE(f.bodyText(), u"it's me"_s);
+    } else {
+        QCOMPARE(f.marked(), QStringList({ u"my(0)"_s }));
+        QCOMPARE(f.bodyText(), titles.constFirst());
+    }
+}
+
+void TestReaderWindow::blankSearchChangesNothing()
+{
+    Fixture f;
+    f.addEntries(3);
+    ReaderWindow &reader = f.open();
+    reader.findChild<QLineEdit *>(u"Text1"_s)->setText(u" \t　"_s);
+    f.click(u"Label2"_s);
+    QCOMPARE(f.marked(), QStringList({ u"Label9(0)"_s, u"my(0)"_s }));
+    QCOMPARE(f.captions().size(), 3);
+    QVERIFY(f.sound.played().isEmpty());
+}
+
+void TestReaderWindow::contentsPagesReachTheWholeList()
+{
+    Fixture f;
+    f.addEntries(60);
+    f.open(SortOrder::Descending);
+
+    const QList<std::tuple<QString, QString, QString, int>> steps {
+        // command, contents page, page number of its first line, entries on it
+        { u"Label6"_s, u"2"_s, u"26"_s, 25 },
+        { u"Label6"_s, u"3"_s, u"51"_s, 10 },
+        { u"Label6"_s, u"3"_s, u"51"_s, 10 },
+        { u"Label5"_s, u"2"_s, u"26"_s, 25 },
+        { u"Label5"_s, u"1"_s, u"1"_s, 25 },
+        { u"Label5"_s, u"1"_s, u"1"_s, 25 },
+    };
+    for (const auto &[command, page, number, count] : steps) {
+        f.click(command);
+        QCOMPARE(f.text(u"Label4"_s), page);
+        QCOMPARE(f.text(u"Label12"_s), number);
+        QCOMPARE(f.captions().size(), count);
+        // Newest first: the page's first line is entry 60 less its number plus one.
+        const int day = 61 - number.toInt();
+        QCOMPARE(f.line(0).text(), dateOf(day) + leader() + titleOf(day));
+        QCOMPARE(f.marked(), QStringList({ u"Label9(0)"_s, u"my(0)"_s }));
+        QCOMPARE(f.bodyText(), titleOf(day));
+    }
+    // The two refused turns, at the last page and at the first, played nothing.
+    QCOMPARE(f.sound.played().size(), 4);
+    // A new list starts again on its first page.
+    f.click(u"Label6"_s);
+    f.click(u"Label9(1)"_s);
+    QCOMPARE(f.text(u"Label4"_s), u"1"_s);
+    QCOMPARE(f.text(u"Label12"_s), u"1"_s);
+}
+
+void TestReaderWindow::entryLabelsCrossContentsPages()
+{
+    Fixture f;
+    f.addEntries(60);
+    f.open();
+
+    for (int press = 1; press < 60; ++press)
+        f.click(u"Label11"_s);
+    QCOMPARE(f.text(u"Label4"_s), u"3"_s);
+    QCOMPARE(f.text(u"Label12"_s), u"60"_s);
+    QCOMPARE(f.marked(), QStringList({ u"Label9(0)"_s, u"my(9)"_s }));
+    QCOMPARE(f.bodyText(), titleOf(60));
+    f.click(u"Label11"_s);
+    QCOMPARE(f.text(u"Label12"_s), u"60"_s);
+    QCOMPARE(f.sound.played().size(), 59);
+
+    for (int press = 1; press < 60; ++press) {
+        f.click(u"Label10"_s);
+        if (press == 10) {
+            // From the first line of page 3 back to the last line of page 2.
+            QCOMPARE(f.text(u"Label4"_s), u"2"_s);
+            QCOMPARE(f.marked(), QStringList({ u"Label9(0)"_s, u"my(24)"_s }));
+        }
+    }
+    QCOMPARE(f.text(u"Label4"_s), u"1"_s);
+    QCOMPARE(f.text(u"Label12"_s), u"1"_s);
+    QCOMPARE(f.bodyText(), titleOf(1));
+    f.click(u"Label10"_s);
+    QCOMPARE(f.sound.played().size(), 118);
+}
+
+void TestReaderWindow::failingDiaryIsToldOnce()
+{
+    Fixture f;
+    f.folder.writeFile(f.folder.paths().database(), QByteArray(4096, 'x'));
+    ReaderWindow &reader = f.open();
+
+    QCOMPARE(f.prompter.messages().size(), 1);
+    QVERIFY(f.prompter.messages().constFirst().contains(f.folder.paths().database()));
+    QVERIFY(f.captions().isEmpty());
+    QVERIFY(reader.markedEntryKey().isEmpty());
+
+    f.click(u"Label9(1)"_s);
+    reader.findChild<QLineEdit *>(u"Text1"_s)->setText(u"雨"_s);
+    f.click(u"Label2"_s);
+    f.click(u"Label11"_s);
+    f.click(u"Label6"_s);
+    QCOMPARE(f.prompter.messages().size(), 1);
+    QVERIFY(f.captions().isEmpty());
+
+    // Once the diary works again, the next failure is told again.
+    QVERIFY(QFile::remove(f.folder.paths().database()));
+    f.click(u"Label9(1)"_s);
+    QCOMPARE(f.prompter.messages().size(), 1);
+    f.folder.writeFile(f.folder.paths().database(), QByteArray(4096, 'x'));
+    f.click(u"Label9(1)"_s);
+    QCOMPARE(f.prompter.messages().size(), 2);
+}
+
+void TestReaderWindow::skinFromTheSettings()
+{
+    Fixture f;
+    QImage skin(980, 635, QImage::Format_RGB32);
+    skin.fill(QColor(10, 120, 200));
+    QVERIFY(QDir().mkpath(f.folder.paths().skinFolder()));
+    QVERIFY(skin.save(f.folder.paths().skin(u"蓝.Bskin"_s), "PNG"));
+    QVERIFY(SettingsFile::write(f.folder.paths().settings(), SettingsCatalogue::Section::skin,
+        SettingsCatalogue::Key::background, u"蓝.Bskin"_s));
+    ReaderWindow &reader = f.open();
+    QCOMPARE(reader.picture().pixelColor(400, 300), QColor(10, 120, 200));
+    QCOMPARE(reader.findChild<QLineEdit *>(u"Text1"_s)->palette().color(QPalette::Base),
+        QColor(10, 120, 200));
+}
+
+void TestReaderWindow::damagedBodyStillShows()
+{
+    Fixture f;
+    QByteArray picture = TestPictures::encoded("PNG").toHex();
+    f.addEntry(1, u"坏的"_s, QString(), u"1"_s,
+        "{\\rtf1{\\pict\\pngblip " + picture.left(picture.size() / 2) + "}}}}\\'zz{\\bin99999 x");
+    f.addEntry(2, u"好的"_s);
+    f.open();
+    QCOMPARE(f.captions().size(), 2);
+    f.click(u"Label11"_s);
+    QCOMPARE(f.bodyText(), u"好的"_s);
+}
+
+void TestReaderWindow::leavingTheWindow()
+{
+    Fixture f;
+    f.addEntries(2);
+    ReaderWindow &reader = f.open();
+    reader.setAttribute(Qt::WA_DeleteOnClose, false);
+    QSignalSpy exit(&reader, &ReaderWindow::exitRequested);
+
+    // The program closing the reader clears its page and ends nothing.
+    reader.show();
+    reader.close();
+    QVERIFY(f.bodyText().isEmpty());
+    QCOMPARE(exit.size(), 0);
+
+    // The window system's close, as the close box or the system menu ask for it.
+    reader.show();
+    QCloseEvent byUser;
+    QSpontaneKeyEvent::setSpontaneous(&byUser);
+    static_cast<QObject &>(reader).event(&byUser);
+    QCOMPARE(exit.size(), 1);
+
+    reader.show();
+    QTest::keyClick(&reader, Qt::Key_Escape);
+    QVERIFY(!reader.isVisible());
+    QCOMPARE(exit.size(), 2);
+    reader.show();
+    QTest::keyClick(&reader, Qt::Key_F4, Qt::AltModifier);
+    QCOMPARE(exit.size(), 3);
+    QTest::keyClick(&reader, Qt::Key_F4, Qt::AltModifier | Qt::ShiftModifier);
+    QCOMPARE(exit.size(), 3);
+}
+
+void TestReaderWindow::menusAreAskedForBySignal()
+{
+    Fixture f;
+    f.addEntries(3);
+    ReaderWindow &reader = f.open();
+    QSignalSpy mainMenu(&reader, &ReaderWindow::mainMenuRequested);
+    QSignalSpy entryMenu(&reader, &ReaderWindow::entryMenuRequested);
+    QSignalSpy copyMenu(&reader, &ReaderWindow::copyMenuRequested);
+    QSignalSpy categories(&reader, &ReaderWindow::categoryManagerRequested);
+
+    f.click(u"Label13"_s);
+    f.click(u"Label14"_s);
+    QTest::mouseClick(&f.line(2), Qt::RightButton);
+    QTest::mouseClick(reader.pageBody().viewport(), Qt::RightButton);
+    QTest::mouseClick(reader.pageBody().viewport(), Qt::LeftButton);
+    QCOMPARE(mainMenu.size(), 1);
+    QCOMPARE(categories.size(), 1);
+    QCOMPARE(entryMenu.size(), 1);
+    QCOMPARE(copyMenu.size(), 1);
+    // The entry menu acts on the red line, not on the one right-clicked.
+    QCOMPARE(reader.markedEntryKey(), keyOf(1));
+}
+
+void TestReaderWindow::orderCommandStoresOrderAndRestarts()
+{
+    TempAppFolder folder;
+    ScriptedPrompter prompter;
+    FixedClock clock(QDateTime(QDate(2026, 12, 12), QTime(9, 0)));
+    RecordingSoundPlayer sound;
+    AppContext context(folder.paths(), prompter, clock, sound);
+    for (int day = 1; day <= 3; ++day) {
+        QVERIFY(context.store()
+                    .insertEntry({ rtfOf(titleOf(day)), dateOf(day), u"12:00:00"_s, QString(),
+                        titleOf(day), keyOf(day), QString(), u"1"_s })
+                    .ok());
+    }
+    context.setSortOrder(SortOrder::Ascending);
+    const QPointer<ReaderWindow> first = &ReaderLauncher::showReader(context);
+    first->findChild<ClickableLabel *>(u"my(2)"_s)->click();
+
+    ReaderLauncher::changeSortOrder(context, SortOrder::Descending);
+    QCOMPARE(context.store().readAccount()->sortOrder, SortOrder::Descending);
+    QCOMPARE(context.sortOrder(), SortOrder::Descending);
+    auto *second = qobject_cast<ReaderWindow *>(context.windows().reader.data());
+    QVERIFY(second && second != first.data() && second->isVisible());
+    QTRY_VERIFY(!first);
+    QCOMPARE(second->findChild<QLabel *>(u"my(0)"_s)->text(), dateOf(3) + leader() + titleOf(3));
+    QCOMPARE(second->markedEntryKey(), keyOf(3));
+
+    QVERIFY(prompter.messages().isEmpty());
+    QVERIFY(second->close());
+    QTRY_VERIFY(!context.windows().reader);
+}
+
+QTEST_MAIN(TestReaderWindow)
+#include "tst_ReaderWindow.moc"
