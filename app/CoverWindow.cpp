@@ -2,6 +2,7 @@
 
 #include "app/AppContext.h"
 #include "app/ImageComponents.h"
+#include "app/LoginDialog.h"
 #include "appearance/BuiltInArt.h"
 #include "appearance/ClickableLabel.h"
 #include "appearance/CoverTextSettings.h"
@@ -50,6 +51,8 @@ void CoverWindow::setupTexts()
     open->setCursor(hand);
     exit->setCursor(hand);
     connect(open, &ClickableLabel::clicked, this, &CoverWindow::requestLogin);
+    connect(this, &CoverWindow::loginRequested, this,
+            [this] { LoginDialog::showFor(m_context, *this); });
     connect(exit, &ClickableLabel::clicked, this, [this] { m_context.exitProgram(); });
 }
 

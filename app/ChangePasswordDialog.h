@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QDialog>
+
+class AppContext;
+class QLabel;
+class QLineEdit;
+
+// Changes the diary's one password (Dialog1, "修改密码"); modal over the login dialog or the
+// main menu, and open until the user leaves it.
+class ChangePasswordDialog : public QDialog
+{
+    Q_OBJECT
+
+public:
+    // Opens the dialog over its owner without blocking; it deletes itself when it closes.
+    static ChangePasswordDialog &showFor(AppContext &context, QWidget &owner);
+
+    ChangePasswordDialog(AppContext &context, QWidget &owner);
+
+private:
+    void confirm();
+    QString change(const QString &oldPassword, const QString &newPassword, const QString &repeated);
+
+    AppContext &m_context;
+    QLabel *m_status;
+    QLineEdit *m_old;
+    QLineEdit *m_new;
+    QLineEdit *m_repeated;
+};

@@ -1,0 +1,146 @@
+#include "app/LoginDialog.h"
+
+#include "app/AppContext.h"
+#include "app/ChangePasswordDialog.h"
+#include "app/ReaderLauncher.h"
+#include "appearance/ClickableLabel.h"
+#include "appearance/DialogColours.h"
+#include "platform/Prompter.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+const QString initialPassword = u"574"_s;
+constexpr int attemptLimit = 6;
+
+} // namespace
+
+LoginDialog &LoginDialog::showFor(AppContext &context, QWidget &cover)
+{
+    auto *open = qobject_cast<LoginDialog *>(context.windows().login.data());
+    if (!open)
+        open = new LoginDialog(context, cover);
+    open->show();
+    open->raise();
+    open->activateWindow();
+    return *open;
+}
+
+LoginDialog::LoginDialog(AppContext &context, QWidget &cover)
+    : QDialog(&cover)
+    , m_context(context)
+    , m_password(new QLineEdit(this))
+    , m_remember(new QCheckBox(u"记住密码"_s, this))
+    , m_confirm(new QPushButton(u"确定"_s, this))
+    , m_hint(new QLabel(this))
+{
+    setObjectName(u"Dialog"_s);
+    setWindowTitle(u"登陆"_s);
+    setAccessibleName(windowTitle());
+    setModal(false);
+    // Esc, the close command and the program closing it all end this dialog; the next "打开"
+    // loads a fresh one.
+    setAttribute(Qt::WA_DeleteOnClose);
+    connect(this, &QDialog::finished, this, &QObject::deleteLater);
+    setupControls();
+    applyDialogColours(*this);
+    m_context.windows().login = this;
+    // Without the diary there is nothing to log in to: the message says why and the cover stays.
+    if (!load())
+        QMetaObject::invokeMethod(this, &QDialog::close, Qt::QueuedConnection);
+}
+
+void LoginDialog::setupControls()
+{
+    m_password->setObjectName(u"Text1"_s);
+    m_password->setEchoMode(QLineEdit::Password);
+    m_password->setStyleSheet(u"lineedit-password-character: 42"_s); // shown as "*"
+    m_remember->setObjectName(u"Check1"_s);
+    m_confirm->setObjectName(u"Command1"_s);
+    // Enter means nothing here: the user presses "确定".
+    m_confirm->setAutoDefault(false);
+    m_hint->setObjectName(u"Label3"_s);
+    auto *change = new ClickableLabel(u"修改密码"_s, this);
+    change->setObjectName(u"Label2"_s);
+    change->setCursor(Qt::PointingHandCursor);
+
+    auto *layout = new QGridLayout(this);
+    layout->addWidget(m_hint, 0, 0, 1, 2);
+    layout->addWidget(m_password, 1, 0, 1, 2);
+    layout->addWidget(m_remember, 2, 0);
+    layout->addWidget(change, 2, 1, Qt::AlignRight);
+    layout->addWidget(m_confirm, 3, 0, 1, 2, Qt::AlignHCenter);
+    setMinimumWidth(260);
+
+    connect(m_confirm, &QPushButton::clicked, this, &LoginDialog::confirm);
+    connect(change, &ClickableLabel::clicked, this, &LoginDialog::openChangePassword);
+}
+
+bool LoginDialog::load()
+{
+    const StoreResult<AccountRecord> account = m_context.store().readAccount();
+    if (!account) {
+        m_context.prompter().message(account.error().text());
+        return false;
+    }
+    m_password->setText(account->rememberPassword ? account->password : QString());
+    m_remember->setChecked(account->rememberPassword);
+    m_hint->setText(account->password == initialPassword ? u"初始密码为 574 "_s : QString());
+    m_failedAttempts = 0;
+    return true;
+}
+
+void LoginDialog::confirm()
+{
+    ++m_failedAttempts;
+    const QString typed = m_password->text().trimmed();
+    const StoreResult<AccountRecord> account = m_context.store().readAccount();
+    if (!account) {
+        m_context.prompter().message(account.error().text());
+        return;
+    }
+    const bool correct = typed == account->password;
+    if (correct) {
+        if (const StoreStatus stored
+            = m_context.store().writeRememberPassword(m_remember->isChecked());
+            !stored) {
+            m_context.prompter().message(stored.error().text());
+            return;
+        }
+        m_context.setSortOrder(account->sortOrder);
+    }
+    // The sixth press never logs in, even with the right password: a guard against guessing.
+    if (m_failedAttempts >= attemptLimit) {
+        m_context.prompter().message(u"请不要尝试登陆他人账号!"_s);
+        m_failedAttempts = 0;
+        close();
+    } else if (!correct) {
+        m_hint->setText(
+            account->password == initialPassword ? u"初始密码为 574"_s : u"密码错误!"_s);
+    } else {
+        enterReader();
+    }
+}
+
+void LoginDialog::openChangePassword()
+{
+    ChangePasswordDialog::showFor(m_context, *this);
+}
+
+void LoginDialog::enterReader()
+{
+    ReaderLauncher::showReader(m_context);
+    ProgramWindows &windows = m_context.windows();
+    for (const QPointer<QWidget> &window :
+        { windows.cover, windows.login, windows.changePassword }) {
+        if (window)
+            window->close();
+    }
+}

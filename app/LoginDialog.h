@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QDialog>
+
+class AppContext;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+// The password dialog between the cover and the reader (Dialog, "登陆"). It is modeless, so the
+// cover stays usable while it is open.
+class LoginDialog : public QDialog
+{
+    Q_OBJECT
+
+public:
+    // The dialog that is open, brought to the front, or a fresh one owned by the cover.
+    static LoginDialog &showFor(AppContext &context, QWidget &cover);
+
+    LoginDialog(AppContext &context, QWidget &cover);
+
+    int failedAttempts() const { return m_failedAttempts; }
+
+private:
+    void setupControls();
+    bool load();
+    void confirm();
+    void openChangePassword();
+    void enterReader();
+
+    AppContext &m_context;
+    QLineEdit *m_password;
+    QCheckBox *m_remember;
+    QPushButton *m_confirm;
+    QLabel *m_hint;
+    qint16 m_failedAttempts = 0;
+};

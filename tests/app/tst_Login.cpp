@@ -1,0 +1,321 @@
+#include "app/AppContext.h"
+#include "app/ChangePasswordDialog.h"
+#include "app/CoverWindow.h"
+#include "app/LoginDialog.h"
+#include "appearance/ClickableLabel.h"
+#include "platform/Rtf.h"
+#include "support/FixedClock.h"
+#include "support/RecordingSoundPlayer.h"
+#include "support/ScriptedPrompter.h"
+#include "support/TempAppFolder.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTextDocument>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// A program on a fresh application folder, started on its cover.
+class Program
+{
+public:
+    Program()
+        : context(folder.paths(), prompter, clock, sound)
+        , cover(new CoverWindow(context))
+    {
+        cover->show();
+    }
+
+    ~Program()
+    {
+        for (const QPointer<QWidget> &window : context.windows().inClosingOrder())
+            delete window.data();
+    }
+
+    LoginDialog *login() { return qobject_cast<LoginDialog *>(context.windows().login); }
+
+    LoginDialog &open()
+    {
+        cover->findChild<ClickableLabel *>(u"Label5"_s)->click();
+        LoginDialog *dialog = login();
+        Q_ASSERT(dialog);
+        return *dialog;
+    }
+
+    void addEntry(const QString &key, const QString &title, const QString &frequent)
+    {
+        QTextDocument body;
+        body.setPlainText(title);
+        const EntryRecord entry { Rtf::write(body), u"2026年12月12日"_s, u"10:00:00"_s, u"晴"_s,
+            title, key, QString(), frequent };
+        QVERIFY(context.store().insertEntry(entry).ok());
+    }
+
+    TempAppFolder folder;
+    ScriptedPrompter prompter;
+    FixedClock clock { QDateTime(QDate(2026, 12, 12), QTime(10, 0)) };
+    RecordingSoundPlayer sound;
+    AppContext context;
+    QPointer<CoverWindow> cover;
+};
+
+template <typename T> T &child(QWidget &window, const QString &name)
+{
+    T *found = window.findChild<T *>(name);
+    Q_ASSERT(found);
+    return *found;
+}
+
+void enter(LoginDialog &dialog, const QString &password)
+{
+    child<QLineEdit>(dialog, u"Text1"_s).setText(password);
+    child<QPushButton>(dialog, u"Command1"_s).click();
+}
+
+QString hint(LoginDialog &dialog)
+{
+    return child<QLabel>(dialog, u"Label3"_s).text();
+}
+
+} // namespace
+
+class LoginTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void firstStartShowsTheInitialHint();
+    void correctPasswordOpensTheReaderOnItsFrequentList();
+    void rememberedPasswordIsFilledIn_data();
+    void rememberedPasswordIsFilledIn();
+    void wrongPasswordKeepsTheDialog_data();
+    void wrongPasswordKeepsTheDialog();
+    void sixthPressNeverLogsIn();
+    void openAgainShowsTheSameDialogAndEscClosesIt();
+    void changePassword_data();
+    void changePassword();
+    void changedPasswordRejectsTheRememberedOne();
+    void unusableDiaryKeepsTheCoverUsable();
+};
+
+void LoginTest::firstStartShowsTheInitialHint()
+{
+    Program program;
+    LoginDialog &dialog = program.open();
+    QCOMPARE(dialog.windowTitle(), u"登陆"_s);
+    QCOMPARE(dialog.parentWidget(), program.cover.data());
+    QVERIFY(!dialog.isModal());
+    QCOMPARE(child<QLineEdit>(dialog, u"Text1"_s).text(), QString());
+    QCOMPARE(child<QLineEdit>(dialog, u"Text1"_s).echoMode(), QLineEdit::Password);
+    QVERIFY(!child<QCheckBox>(dialog, u"Check1"_s).isChecked());
+    QCOMPARE(hint(dialog), u"初始密码为 574 "_s);
+    QCOMPARE(child<QLabel>(dialog, u"Label2"_s).text(), u"修改密码"_s);
+    QCOMPARE(dialog.palette().color(QPalette::Window), QColor(222, 222, 197));
+    QCOMPARE(child<QPushButton>(dialog, u"Command1"_s).palette().color(QPalette::Button),
+        QColor(222, 222, 197));
+}
+
+void LoginTest::correctPasswordOpensTheReaderOnItsFrequentList()
+{
+    Program program;
+    program.addEntry(u"20261201090000"_s, u"平常的一天"_s, u"0"_s);
+    program.addEntry(u"20261202090000"_s, u"常用的一篇"_s, u"1"_s);
+
+    enter(program.open(), u"  574 "_s);
+
+    QWidget *reader = program.context.windows().reader;
+    QVERIFY(reader);
+    QCOMPARE(reader->objectName(), u"Form3"_s);
+    QVERIFY(reader->isVisible());
+    QTRY_VERIFY(!program.cover);
+    QTRY_VERIFY(!program.login());
+    QVERIFY(child<ClickableLabel>(*reader, u"my(0)"_s).text().contains(u"常用的一篇"_s));
+    QCOMPARE(child<ClickableLabel>(*reader, u"my(1)"_s).text(), QString());
+    QVERIFY(program.prompter.messages().isEmpty());
+}
+
+void LoginTest::rememberedPasswordIsFilledIn_data()
+{
+    QTest::addColumn<bool>("remember");
+    QTest::newRow("ticked") << true;
+    QTest::newRow("unticked") << false;
+}
+
+void LoginTest::rememberedPasswordIsFilledIn()
+{
+    QFETCH(bool, remember);
+    Program program;
+    QVERIFY(program.context.store().writeRememberPassword(!remember).ok());
+    LoginDialog &dialog = program.open();
+    child<QCheckBox>(dialog, u"Check1"_s).setChecked(remember);
+    enter(dialog, u"574"_s);
+    QTRY_VERIFY(!program.login());
+
+    QWidget owner;
+    LoginDialog next(program.context, owner);
+    QCOMPARE(child<QLineEdit>(next, u"Text1"_s).text(), remember ? u"574"_s : QString());
+    QCOMPARE(child<QCheckBox>(next, u"Check1"_s).isChecked(), remember);
+}
+
+void LoginTest::wrongPasswordKeepsTheDialog_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("expectedHint");
+    QTest::newRow("initial password") << u"574"_s << u"初始密码为 574"_s;
+    QTest::newRow("changed password") << u"秘密"_s << u"密码错误!"_s;
+}
+
+void LoginTest::wrongPasswordKeepsTheDialog()
+{
+    QFETCH(QString, stored);
+    QFETCH(QString, expectedHint);
+    Program program;
+    QVERIFY(program.context.store().writePassword(stored).ok());
+    LoginDialog &dialog = program.open();
+    enter(dialog, u"5744"_s);
+    QCOMPARE(hint(dialog), expectedHint);
+    QCOMPARE(child<QLineEdit>(dialog, u"Text1"_s).text(), u"5744"_s);
+    QVERIFY(dialog.isVisible());
+    QVERIFY(program.cover);
+    QVERIFY(!program.context.windows().reader);
+}
+
+void LoginTest::sixthPressNeverLogsIn()
+{
+    Program program;
+    QVERIFY(program.context.store().writeSortOrder(SortOrder::Ascending).ok());
+    LoginDialog &dialog = program.open();
+    for (int press = 1; press <= 5; ++press)
+        enter(dialog, u"wrong"_s);
+    QVERIFY(program.prompter.messages().isEmpty());
+    child<QCheckBox>(dialog, u"Check1"_s).setChecked(true);
+    enter(dialog, u"574"_s);
+
+    QCOMPARE(program.prompter.messages(), QStringList { u"请不要尝试登陆他人账号!"_s });
+    QTRY_VERIFY(!program.login());
+    QVERIFY(!program.context.windows().reader);
+    QVERIFY(program.cover && program.cover->isVisible());
+    // The right password on that press still stored the flag and loaded the order.
+    QVERIFY(program.context.store().readAccount()->rememberPassword);
+    QCOMPARE(program.context.sortOrder(), SortOrder::Ascending);
+
+    LoginDialog &fresh = program.open();
+    QCOMPARE(fresh.failedAttempts(), 0);
+    enter(fresh, u"574"_s);
+    QVERIFY(program.context.windows().reader);
+}
+
+void LoginTest::openAgainShowsTheSameDialogAndEscClosesIt()
+{
+    Program program;
+    LoginDialog &dialog = program.open();
+    enter(dialog, u"wrong"_s);
+    QCOMPARE(&program.open(), &dialog);
+    QCOMPARE(dialog.failedAttempts(), 1);
+
+    // Enter means nothing in the dialog; Esc closes it.
+    QTest::keyClick(&child<QLineEdit>(dialog, u"Text1"_s), Qt::Key_Return);
+    QCOMPARE(dialog.failedAttempts(), 1);
+    QTest::keyClick(&dialog, Qt::Key_Escape);
+    QTRY_VERIFY(!program.login());
+    QCOMPARE(program.open().failedAttempts(), 0);
+}
+
+void LoginTest::changePassword_data()
+{
+    QTest::addColumn<QString>("oldPassword");
+    QTest::addColumn<QString>("newPassword");
+    QTest::addColumn<QString>("repeated");
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<QString>("stored");
+
+    QTest::newRow("changed") << u"574"_s << u"abc"_s << u"abc"_s << u"新密码为  abc  请牢记"_s
+                             << u"abc"_s;
+    QTest::newRow("blanks around")
+        << u" 574 "_s << u" 日记 "_s << u"日记"_s << u"新密码为  日记  请牢记"_s << u"日记"_s;
+    QTest::newRow("wrong old") << u"575"_s << u"abc"_s << u"abc"_s << u"旧密码错误"_s << u"574"_s;
+    QTest::newRow("old empty") << u"  "_s << u"abc"_s << u"abc"_s << u"请填写完整"_s << u"574"_s;
+    QTest::newRow("empty before wrong old")
+        << u"575"_s << QString() << u"abc"_s << u"请填写完整"_s << u"574"_s;
+    QTest::newRow("new passwords differ")
+        << u"574"_s << u"abc"_s << u"abd"_s << u"两次输入的新密码不一样，请重新输入"_s << u"574"_s;
+}
+
+void LoginTest::changePassword()
+{
+    QFETCH(QString, oldPassword);
+    QFETCH(QString, newPassword);
+    QFETCH(QString, repeated);
+    QFETCH(QString, status);
+    QFETCH(QString, stored);
+
+    Program program;
+    ChangePasswordDialog &dialog = ChangePasswordDialog::showFor(program.context, *program.cover);
+    QCOMPARE(dialog.windowTitle(), u"修改密码"_s);
+    QVERIFY(dialog.isModal());
+    child<QLineEdit>(dialog, u"Text1"_s).setText(oldPassword);
+    child<QLineEdit>(dialog, u"Text2"_s).setText(newPassword);
+    child<QLineEdit>(dialog, u"Text3"_s).setText(repeated);
+    child<QPushButton>(dialog, u"Command1"_s).click();
+
+    QCOMPARE(child<QLabel>(dialog, u"Label4"_s).text(), status);
+    QCOMPARE(program.context.store().readAccount()->password, stored);
+    for (const QString &box : { u"Text1"_s, u"Text2"_s, u"Text3"_s })
+        QCOMPARE(child<QLineEdit>(dialog, box).text(), QString());
+    QVERIFY(dialog.isVisible());
+    child<QPushButton>(dialog, u"Command2"_s).click();
+    QTRY_VERIFY(!program.context.windows().changePassword);
+}
+
+void LoginTest::changedPasswordRejectsTheRememberedOne()
+{
+    Program program;
+    QVERIFY(program.context.store().writeRememberPassword(true).ok());
+    LoginDialog &dialog = program.open();
+    QCOMPARE(child<QLineEdit>(dialog, u"Text1"_s).text(), u"574"_s);
+
+    child<ClickableLabel>(dialog, u"Label2"_s).click();
+    auto *change = qobject_cast<ChangePasswordDialog *>(program.context.windows().changePassword);
+    QVERIFY(change);
+    QCOMPARE(change->parentWidget(), &dialog);
+    child<QLineEdit>(*change, u"Text1"_s).setText(u"574"_s);
+    child<QLineEdit>(*change, u"Text2"_s).setText(u"新的"_s);
+    child<QLineEdit>(*change, u"Text3"_s).setText(u"新的"_s);
+    child<QPushButton>(*change, u"Command1"_s).click();
+    change->close();
+
+    QCOMPARE(child<QLineEdit>(dialog, u"Text1"_s).text(), u"574"_s);
+    child<QPushButton>(dialog, u"Command1"_s).click();
+    QCOMPARE(hint(dialog), u"密码错误!"_s);
+    enter(dialog, u"新的"_s);
+    QVERIFY(program.context.windows().reader);
+
+    QWidget owner;
+    LoginDialog next(program.context, owner);
+    QCOMPARE(hint(next), QString());
+}
+
+void LoginTest::unusableDiaryKeepsTheCoverUsable()
+{
+    Program program;
+    const QByteArray damaged(40000, 'x');
+    program.folder.writeFile(program.folder.paths().database(), damaged);
+
+    program.cover->findChild<ClickableLabel *>(u"Label5"_s)->click();
+    QCOMPARE(program.prompter.messages().size(), 1);
+    const QString message = program.prompter.messages().first();
+    QVERIFY2(message.contains(QDir::toNativeSeparators(program.folder.paths().database())),
+        qPrintable(message));
+    QTRY_VERIFY(!program.login());
+    QVERIFY(program.cover && program.cover->isVisible());
+    QCOMPARE(TempAppFolder::readFile(program.folder.paths().database()), damaged);
+}
+
+QTEST_MAIN(LoginTest)
+#include "tst_Login.moc"
