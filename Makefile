@@ -18,7 +18,9 @@ deps:
 	scripts/install-deps.sh
 
 bench: build
-	$(BUILD_DIR)/bench/vellumine_bench --benchmark_counters_tabular=true
+	QT_QPA_PLATFORM=offscreen $(BUILD_DIR)/bench/vellumine_bench
+	QT_QPA_PLATFORM=offscreen $(BUILD_DIR)/bench/vellumine_rtf_bench
+	QT_QPA_PLATFORM=offscreen $(BUILD_DIR)/bench/vellumine_reader_bench
 
 package: build
 	cd $(BUILD_DIR) && cpack -G DEB
