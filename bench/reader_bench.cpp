@@ -2,9 +2,11 @@
 // list: opening it until its first entry is painted, and turning to the next entry and back onto
 // the picture; and reports the resident memory of the process with the reader open.
 #include "appearance/ClickableLabel.h"
+#include "bench/AbortingPrompter.h"
 #include "bench/BenchDiary.h"
+#include "bench/BenchMain.h"
+#include "bench/BenchPicture.h"
 #include "platform/AppPaths.h"
-#include "platform/Prompter.h"
 #include "platform/RichTextBox.h"
 #include "platform/SoundEffectPlayer.h"
 #include "reader/ReaderWindow.h"
@@ -13,11 +15,8 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QBuffer>
 #include <QDir>
 #include <QFile>
-#include <QImage>
-#include <QRandomGenerator>
 
 #include <memory>
 
@@ -29,17 +28,6 @@ namespace {
 // when the order is descending, the picture entry and an ordinary page of text after it.
 const QString pictureKey = u"20991231235959"_s;
 const QString textKey = u"20991231235958"_s;
-
-// Nobody answers dialogs here: a message means the diary failed, and the figures would be void.
-class AbortingPrompter final : public Prompter
-{
-public:
-    void message(const QString &text) override { qFatal("%s", qPrintable(text)); }
-    std::optional<QString> openFile(const QString &, const QString &) override { return {}; }
-    std::optional<QString> saveFile(const QString &, const QString &) override { return {}; }
-    std::optional<FontChoice> chooseFont(const FontChoice &) override { return {}; }
-    std::optional<QColor> chooseColour(const QColor &) override { return {}; }
-};
 
 struct Bench
 {
@@ -62,23 +50,6 @@ Bench &bench()
 {
     static Bench shared;
     return shared;
-}
-
-// A photograph-like picture of random pixels whose PNG file is about 2 MB.
-QByteArray twoMegabytePicture()
-{
-    QImage image(820, 820, QImage::Format_RGB32);
-    QRandomGenerator random(5);
-    for (int y = 0; y < image.height(); ++y) {
-        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
-        for (int x = 0; x < image.width(); ++x)
-            line[x] = random.generate() | 0xff000000;
-    }
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return png;
 }
 
 void addEntry(const QByteArray &body, const QString &key, const QString &time)
@@ -104,7 +75,7 @@ void addEntries()
     RichTextBox editor;
     editor.setPlainText(u"一张大图：\n"_s);
     editor.moveCursor(QTextCursor::End);
-    const QByteArray picture = twoMegabytePicture();
+    const QByteArray picture = BenchPicture::twoMegabytePicture();
     if (!editor.insertPicture(picture))
         qFatal("the picture was refused");
     const QByteArray pictureBody = editor.rtf();
@@ -194,17 +165,14 @@ BENCHMARK(BM_PreviousEntryOntoPicture)
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    BenchDiary::ensure();
-    // The page-turn sound plays as in the program.
-    QDir().mkpath(BenchDiary::folder() + u"/sud"_s);
-    QFile::copy(QStringLiteral(VELLUMINE_SOURCE_DIR "/resources/sud/001.wav"),
-        BenchDiary::folder() + u"/sud/001.wav"_s);
-    addEntries();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    removeAddedEntries();
+    return BenchMain::run(
+        argc, argv,
+        [] {
+            // The page-turn sound plays as in the program.
+            QDir().mkpath(BenchDiary::folder() + u"/sud"_s);
+            QFile::copy(QStringLiteral(VELLUMINE_SOURCE_DIR "/resources/sud/001.wav"),
+                BenchDiary::folder() + u"/sud/001.wav"_s);
+            addEntries();
+        },
+        removeAddedEntries);
 }

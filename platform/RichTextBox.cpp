@@ -195,6 +195,17 @@ void RichTextBox::setRightMargin(int width)
     setLineWrapColumnOrWidth(std::max(width, 0));
 }
 
+void RichTextBox::setAsPageBody()
+{
+    constexpr int wrapInset = 27;
+    setRightMargin(width() - wrapInset);
+    setFrameShape(NoFrame);
+    QPalette transparent = palette();
+    transparent.setColor(QPalette::Base, Qt::transparent);
+    setPalette(transparent);
+    viewport()->setAutoFillBackground(false);
+}
+
 int RichTextBox::playingAnimations() const
 {
     return m_animator->playingCount();

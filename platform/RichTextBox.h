@@ -48,6 +48,9 @@ public:
 
     // Lines wrap at this distance from the left edge; 0 wraps them at the edge of the box.
     void setRightMargin(int width);
+    // The body of a book page: lines wrap short of the box's right edge so that none touches the
+    // page's frame, and the page picture shows through behind the frameless box.
+    void setAsPageBody();
 
     // The GIF pictures play only while the box is shown.
     int playingAnimations() const;

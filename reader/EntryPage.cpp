@@ -10,9 +10,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-// How much narrower than the body its lines wrap, so that no line touches the page's frame.
-constexpr int wrapInset = 27;
-
 QLabel *pageLabel(QWidget &window, const QString &name, const QRect &geometry)
 {
     auto *label = new QLabel(&window);
@@ -32,13 +29,7 @@ EntryPage::EntryPage(QWidget &window)
     m_body->setObjectName(u"RichTextBox1"_s);
     m_body->setGeometry(528, 84, 418, 476);
     m_body->setReadOnly(true);
-    m_body->setFrameShape(QFrame::NoFrame);
-    m_body->setRightMargin(m_body->width() - wrapInset);
-    // The page picture shows through behind the text.
-    QPalette palette = m_body->palette();
-    palette.setColor(QPalette::Base, Qt::transparent);
-    m_body->setPalette(palette);
-    m_body->viewport()->setAutoFillBackground(false);
+    m_body->setAsPageBody();
 }
 
 void EntryPage::show(const EntryRecord &entry)

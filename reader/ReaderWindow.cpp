@@ -1,9 +1,7 @@
 #include "reader/ReaderWindow.h"
 
-#include "appearance/BuiltInArt.h"
 #include "appearance/ClickableLabel.h"
 #include "appearance/Skin.h"
-#include "appearance/WindowShaper.h"
 #include "platform/AppPaths.h"
 #include "platform/RichTextBox.h"
 #include "platform/SoundPlayer.h"
@@ -14,9 +12,7 @@
 #include "settings/SettingsCatalogue.h"
 #include "storage/DiaryStore.h"
 
-#include <QCloseEvent>
 #include <QCursor>
-#include <QKeyEvent>
 #include <QLineEdit>
 
 using namespace Qt::Literals::StringLiterals;
@@ -25,7 +21,7 @@ namespace Section = SettingsCatalogue::Section;
 namespace Key = SettingsCatalogue::Key;
 
 ReaderWindow::ReaderWindow(const ReaderServices &services, QWidget *parent)
-    : SkinnedWindow(bookSize, BuiltInArt::bookPicture(), WindowShaper::bookCuts(), parent)
+    : BookWindow(parent)
     , m_services(services)
     , m_failureNotice(services.prompter)
     , m_pager(services.store)
@@ -280,25 +276,4 @@ void ReaderWindow::turnContentsPage(int step, ClickableLabel &command)
 void ReaderWindow::pageTurnSound()
 {
     m_services.sound.play(m_services.paths.sound());
-}
-
-void ReaderWindow::keyPressEvent(QKeyEvent *event)
-{
-    const int key = event->key();
-    if (key == Qt::Key_Escape || (key == Qt::Key_F4 && event->modifiers() == Qt::AltModifier)) {
-        close();
-        emit exitRequested();
-        return;
-    }
-    SkinnedWindow::keyPressEvent(event);
-}
-
-void ReaderWindow::closeEvent(QCloseEvent *event)
-{
-    clearPageBody();
-    event->accept();
-    // Only the user's own close command ends the program; the program closing the reader to
-    // start it over, or while it ends, does not.
-    if (event->spontaneous())
-        emit exitRequested();
 }

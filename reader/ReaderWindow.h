@@ -1,6 +1,6 @@
 #pragma once
 
-#include "appearance/SkinnedWindow.h"
+#include "appearance/BookWindow.h"
 #include "reader/ContentsPager.h"
 #include "reader/ReaderServices.h"
 #include "reader/StoreFailureNotice.h"
@@ -19,13 +19,11 @@ class RichTextBox;
 // on the right, the commands that choose the list and turn the pages around them. It starts on
 // the "常用" list with its first entry. The menus it asks for and the program's end are the
 // program's business, so it asks for them by signal.
-class ReaderWindow : public SkinnedWindow
+class ReaderWindow : public BookWindow
 {
     Q_OBJECT
 
 public:
-    static constexpr QSize bookSize { 980, 635 };
-
     explicit ReaderWindow(const ReaderServices &services, QWidget *parent = nullptr);
     ~ReaderWindow() override;
 
@@ -38,8 +36,6 @@ public:
     void loadCategoryLabels();
 
 signals:
-    // Esc, Alt+F4 or the user's own close command: every window is to close.
-    void exitRequested();
     // "菜单": the main menu, prepared for the reader.
     void mainMenuRequested(const QPoint &globalPosition);
     // The right button released on a contents line: the entry menu.
@@ -50,8 +46,7 @@ signals:
     void categoryManagerRequested();
 
 protected:
-    void keyPressEvent(QKeyEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
+    void emptyBody() override { clearPageBody(); }
 
 private:
     enum class Failure { Report, Quiet };

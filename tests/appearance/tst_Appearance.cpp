@@ -3,6 +3,7 @@
 #include "appearance/Skin.h"
 #include "appearance/SkinnedWindow.h"
 #include "appearance/WindowShaper.h"
+#include "support/MouseEvents.h"
 #include "support/TempAppFolder.h"
 
 #include <QAccessible>
@@ -40,15 +41,6 @@ bool near(const QColor &a, const QColor &b)
 {
     return std::abs(a.red() - b.red()) <= 4 && std::abs(a.green() - b.green()) <= 4
         && std::abs(a.blue() - b.blue()) <= 4;
-}
-
-void sendMouse(QWidget &target, QEvent::Type type, Qt::MouseButton button, const QPoint &global)
-{
-    const QPoint local = target.mapFromGlobal(global);
-    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : button;
-    QMouseEvent event(type, local, local, global, type == QEvent::MouseMove ? Qt::NoButton : button,
-        held, Qt::NoModifier);
-    QApplication::sendEvent(&target, &event);
 }
 
 } // namespace

@@ -1,0 +1,46 @@
+#include "app/WriterLauncher.h"
+
+#include "app/AppContext.h"
+#include "app/ReaderLauncher.h"
+#include "reader/ReaderWindow.h"
+#include "writer/WriterWindow.h"
+
+namespace WriterLauncher {
+
+WriterWindow &showWriter(
+    AppContext &context, WriterMode mode, const std::optional<WriterFields> &fields)
+{
+    ProgramWindows &windows = context.windows();
+    if (auto *reader = qobject_cast<ReaderWindow *>(windows.reader.data()))
+        reader->clearPageBody();
+    auto *writer = new WriterWindow(
+        { context.paths(), context.store(), context.prompter(), context.clock() });
+    QObject::connect(
+        writer, &WriterWindow::exitRequested, writer, [&context] { context.exitProgram(); });
+    QObject::connect(
+        writer, &WriterWindow::entrySaved, writer, [&context] { showReaderForWriter(context); });
+    writer->setMode(mode);
+    // On screen before the old windows close, so that the program never runs out of windows.
+    writer->show();
+    if (fields)
+        writer->fill(*fields);
+    const QPointer<QWidget> previous = windows.writer;
+    windows.writer = writer;
+    for (const QPointer<QWidget> &window : { previous, windows.reader }) {
+        if (window)
+            window->close();
+    }
+    return *writer;
+}
+
+void showReaderForWriter(AppContext &context)
+{
+    const QPointer<QWidget> writer = context.windows().writer;
+    if (auto *open = qobject_cast<WriterWindow *>(writer.data()))
+        open->clearBody();
+    ReaderLauncher::showReader(context);
+    if (writer)
+        writer->close();
+}
+
+} // namespace WriterLauncher

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "writer/WriterFields.h"
+#include "writer/WriterMode.h"
+
+#include <optional>
+
+class AppContext;
+class WriterWindow;
+
+// Every way the program comes to the writer makes it afresh in one of its modes, and every way
+// back makes the reader afresh; the two are never on screen together.
+namespace WriterLauncher {
+
+// Empties the reader's page, shows a new writer in the mode (filled with the fields when given,
+// after its own opening steps) and closes the reader.
+WriterWindow &showWriter(
+    AppContext &context, WriterMode mode, const std::optional<WriterFields> &fields = {});
+
+// Empties the writer's body, shows a new reader and closes the writer: after a save, and for
+// "阅读", where whatever was not saved is lost.
+void showReaderForWriter(AppContext &context);
+
+} // namespace WriterLauncher

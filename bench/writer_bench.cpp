@@ -1,0 +1,108 @@
+// Times saving an entry that holds a 2 MB picture in the writer, on the 100 000-entry diary: from
+// the press of "保存" until the reader, made afresh, shows the new entry with its picture.
+#include "app/AppContext.h"
+#include "app/WriterLauncher.h"
+#include "bench/AbortingPrompter.h"
+#include "bench/BenchDiary.h"
+#include "bench/BenchMain.h"
+#include "bench/BenchPicture.h"
+#include "platform/Clock.h"
+#include "platform/RichTextBox.h"
+#include "platform/SoundEffectPlayer.h"
+#include "reader/ReaderWindow.h"
+#include "writer/WriterWindow.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QPushButton>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// Newer than every entry of the diary, so that the reader, newest first, shows it at once.
+const QDateTime savedAt(QDate(2099, 12, 31), QTime(23, 59, 59));
+const QString savedKey = u"20991231235959"_s;
+
+class StoppedClock final : public Clock
+{
+public:
+    QDateTime now() const override { return savedAt; }
+};
+
+struct Bench
+{
+    AbortingPrompter prompter;
+    StoppedClock clock;
+    SoundEffectPlayer sound;
+    AppContext context { AppPaths(BenchDiary::folder()), prompter, clock, sound };
+    QByteArray picture = BenchPicture::twoMegabytePicture();
+
+    // Taken out again, so that the shared diary stays as the other benchmarks expect it.
+    void removeSaved()
+    {
+        while (context.store().deleteEntry(savedKey).value()) { }
+    }
+
+    void closeReader()
+    {
+        if (context.windows().reader)
+            context.windows().reader->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    WriterWindow &writerWithPicture()
+    {
+        WriterWindow &writer = WriterLauncher::showWriter(context, WriterMode::New);
+        writer.body().setPlainText(u"一张大图：\n"_s);
+        writer.body().moveCursor(QTextCursor::End);
+        if (!writer.body().insertPicture(picture))
+            qFatal("the picture was refused");
+        writer.findChild<QLineEdit *>(u"Text2"_s)->setText(u"大图"_s);
+        writer.findChild<QCheckBox *>(u"Check1"_s)->setChecked(true);
+        QCoreApplication::processEvents();
+        return writer;
+    }
+};
+
+void BM_SaveEntryWithPictureUntilReaderShowsIt(benchmark::State &state)
+{
+    Bench bench;
+    bench.removeSaved();
+    qint64 bodyBytes = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        QPushButton *save = bench.writerWithPicture().findChild<QPushButton *>(u"Command24"_s);
+        state.ResumeTiming();
+
+        save->click();
+        QCoreApplication::processEvents();
+
+        state.PauseTiming();
+        auto *reader = qobject_cast<ReaderWindow *>(bench.context.windows().reader.data());
+        if (!reader || reader->markedEntryKey() != savedKey || bench.context.windows().writer)
+            state.SkipWithError("the reader does not show the saved entry");
+        else
+            bodyBytes = qint64(bench.context.store().findEntry(savedKey)->value().body.size());
+        bench.closeReader();
+        bench.removeSaved();
+        state.ResumeTiming();
+    }
+    state.counters[u"body_MB"_s.toStdString()] = double(bodyBytes) / (1024.0 * 1024.0);
+}
+
+} // namespace
+
+BENCHMARK(BM_SaveEntryWithPictureUntilReaderShowsIt)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
+
+int main(int argc, char **argv)
+{
+    return BenchMain::run(argc, argv);
+}

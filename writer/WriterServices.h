@@ -1,0 +1,15 @@
+#pragma once
+
+class AppPaths;
+class Clock;
+class DiaryStore;
+class Prompter;
+
+// What the writer needs of the running program, handed over each time a writer is made.
+struct WriterServices
+{
+    const AppPaths &paths;
+    DiaryStore &store;
+    Prompter &prompter;
+    const Clock &clock;
+};

@@ -1,0 +1,195 @@
+#include "writer/WriterWindow.h"
+
+#include "appearance/ClickableLabel.h"
+#include "appearance/Skin.h"
+#include "platform/AppPaths.h"
+#include "platform/Clock.h"
+#include "platform/Prompter.h"
+#include "platform/RichTextBox.h"
+#include "settings/SettingsCatalogue.h"
+#include "storage/DiaryStore.h"
+#include "writer/EditToolbar.h"
+#include "writer/FontToolbar.h"
+#include "writer/ScratchDraft.h"
+#include "writer/WriterControls.h"
+#include "writer/WriterMenus.h"
+
+#include <QCheckBox>
+#include <QCursor>
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+
+using namespace Qt::Literals::StringLiterals;
+
+WriterWindow::WriterWindow(const WriterServices &services, QWidget *parent)
+    : BookWindow(parent)
+    , m_services(services)
+    , m_saver(services.store, services.clock)
+    , m_fields(*this)
+{
+    setObjectName(u"Form2"_s);
+    setWindowTitle(u"Vellumine"_s);
+    setAccessibleName(windowTitle());
+    setAttribute(Qt::WA_DeleteOnClose);
+    setupBody();
+    setupCommands();
+    setupClock();
+    start();
+}
+
+void WriterWindow::setupBody()
+{
+    m_body = new RichTextBox(this);
+    m_body->setObjectName(u"RichTextBox1"_s);
+    m_body->setGeometry(528, 40, 418, 548);
+    m_body->setAsPageBody();
+}
+
+void WriterWindow::setupCommands()
+{
+    m_fonts = new FontToolbar(*this, *m_body, m_services.prompter, m_services.paths.settings());
+    m_editing = new EditToolbar(*this, *m_body);
+    m_menus = new WriterMenus(*this, *m_body);
+
+    QFrame *saveFrame = WriterControls::frame(*this, u"Frame6"_s, { 40, 450, 120, 44 });
+    m_save = WriterControls::button(*saveFrame, u"Command24"_s, QString(), { 6, 8, 100, 28 });
+    QFrame *draftFrame = WriterControls::frame(*this, u"Frame5"_s, { 180, 450, 264, 44 });
+    QPushButton *store = WriterControls::button(*draftFrame, u"Command25"_s, u"暂存"_s,
+        { 6, 8, 80, 28 }, u"暂时保存正在写的文章,以防因突然停电等而丢失"_s);
+    QPushButton *load = WriterControls::button(
+        *draftFrame, u"Command27"_s, u"读出"_s, { 96, 8, 80, 28 }, u"读出暂存的文章"_s);
+    auto *menu = new ClickableLabel(u"菜单"_s, this);
+    menu->setObjectName(u"Label5"_s);
+    menu->setGeometry(404, 40, 36, 20);
+    setMode(WriterMode::New);
+
+    connect(m_save, &QPushButton::clicked, this, &WriterWindow::saveEntry);
+    connect(m_menus, &WriterMenus::saveRequested, this, &WriterWindow::saveEntry);
+    connect(store, &QPushButton::clicked, this, &WriterWindow::storeDraft);
+    connect(load, &QPushButton::clicked, this, &WriterWindow::loadDraft);
+    connect(
+        menu, &ClickableLabel::clicked, this, [this] { emit mainMenuRequested(QCursor::pos()); });
+    connect(&m_fields.categoryButton(), &QPushButton::clicked, this,
+        &WriterWindow::categoryManagerRequested);
+    connect(m_body, &RichTextBox::rightButtonReleased, m_menus, &WriterMenus::popEditMenu);
+    connect(m_editing, &EditToolbar::symbolMenuRequested, m_menus, &WriterMenus::popSymbolMenu);
+    connect(m_editing, &EditToolbar::numberMenuRequested, m_menus, &WriterMenus::popNumberMenu);
+    connect(m_editing, &EditToolbar::pictureRequested, this, &WriterWindow::pictureRequested);
+    connect(m_editing, &EditToolbar::emoticonRequested, this, &WriterWindow::emoticonRequested);
+}
+
+void WriterWindow::setupClock()
+{
+    m_clock = new QLabel(this);
+    m_clock->setObjectName(u"Label1"_s);
+    m_clock->setGeometry(44, 40, 260, 20);
+    m_clockTimer = new QTimer(this);
+    m_clockTimer->setObjectName(u"Timer1"_s);
+    m_clockTimer->setInterval(1000);
+    connect(m_clockTimer, &QTimer::timeout, this, &WriterWindow::showTime);
+}
+
+void WriterWindow::start()
+{
+    namespace Settings = SettingsCatalogue;
+    loadSkin(m_services.paths.skin(Settings::read(
+        m_services.paths.settings(), Settings::Section::skin, Settings::Key::background)));
+    blendIntoPage();
+    showTime();
+    m_clockTimer->start();
+    m_fonts->listScreenFonts();
+    m_fonts->applyDefaultFont();
+    cofl();
+}
+
+void WriterWindow::blendIntoPage()
+{
+    const QColor page = pageColour(Skin::writerColourPoint);
+    for (QFrame *frame : findChildren<QFrame *>(Qt::FindDirectChildrenOnly)) {
+        if (frame->objectName().startsWith(u"Frame"_s))
+            WriterControls::setBackground(*frame, page);
+    }
+    for (QPushButton *button : findChildren<QPushButton *>())
+        WriterControls::setBackground(*button, page);
+    WriterControls::setBackground(*findChild<QCheckBox *>(u"Check1"_s), page);
+}
+
+void WriterWindow::showTime()
+{
+    m_clock->setText(m_services.clock.now().toString(u"yyyy年MM月dd日 hh:mm:ss"_s));
+}
+
+void WriterWindow::setMode(WriterMode mode)
+{
+    m_save->setText(captionOf(mode));
+    m_menus->setSaveCaption(captionOf(mode));
+    m_fields.setDateFrameVisible(mode != WriterMode::New);
+}
+
+QString WriterWindow::saveCaption() const
+{
+    return m_save->text();
+}
+
+void WriterWindow::fill(const WriterFields &fields)
+{
+    m_fields.fill(fields);
+    m_body->setRtf(fields.body);
+}
+
+WriterFields WriterWindow::fields() const
+{
+    WriterFields fields = m_fields.read();
+    fields.body = m_body->rtf();
+    return fields;
+}
+
+void WriterWindow::clearBody()
+{
+    m_body->setRtf({});
+}
+
+void WriterWindow::cofl()
+{
+    const StoreResult<QStringList> names = m_services.store.readCategories();
+    if (!names) {
+        m_services.prompter.message(names.error().text());
+        return;
+    }
+    m_fields.setCategories(*names);
+}
+
+void WriterWindow::saveEntry()
+{
+    const SaveResult result = m_saver.saveEntry(saveCaption(), m_body->toPlainText(), fields());
+    switch (result.kind) {
+    case SaveResult::Kind::Refused:
+        m_services.prompter.message(result.message);
+        return;
+    case SaveResult::Kind::Ignored:
+        return;
+    case SaveResult::Kind::Saved:
+        clearBody();
+        emit entrySaved();
+        return;
+    }
+}
+
+void WriterWindow::storeDraft()
+{
+    if (const StoreStatus stored = ScratchDraft::storeDraft(m_services.store, fields()); !stored)
+        m_services.prompter.message(stored.error().text());
+}
+
+void WriterWindow::loadDraft()
+{
+    const StoreResult<WriterFields> draft
+        = ScratchDraft::loadDraft(m_services.store, m_fields.read());
+    if (!draft) {
+        m_services.prompter.message(draft.error().text());
+        return;
+    }
+    fill(*draft);
+}

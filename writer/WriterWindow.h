@@ -1,0 +1,76 @@
+#pragma once
+
+#include "appearance/BookWindow.h"
+#include "writer/EntryFields.h"
+#include "writer/EntrySaver.h"
+#include "writer/WriterFields.h"
+#include "writer/WriterMode.h"
+#include "writer/WriterServices.h"
+
+class EditToolbar;
+class FontToolbar;
+class QLabel;
+class QPushButton;
+class QTimer;
+class RichTextBox;
+class WriterMenus;
+
+// The writer `Form2`, an open book in which one entry is composed: its boxes, toolbars and clock
+// on the left page, the body on the right. A save hands over to the reader; the menus the program
+// owns, the category manager, pictures and the program's end are asked for by signal.
+class WriterWindow : public BookWindow
+{
+    Q_OBJECT
+
+public:
+    explicit WriterWindow(const WriterServices &services, QWidget *parent = nullptr);
+
+    // The save button's and the edit menu's save caption; the date frame shows except for a
+    // new entry dated now.
+    void setMode(WriterMode mode);
+    QString saveCaption() const;
+    // The boxes and the body; a category is chosen only when the fields name one.
+    void fill(const WriterFields &fields);
+    WriterFields fields() const;
+    RichTextBox &body() const { return *m_body; }
+    // Every command that leaves the writer empties the body first.
+    void clearBody();
+
+    // The category box refilled from the diary, with nothing chosen.
+    void cofl();
+    void saveEntry();
+    void storeDraft();
+    void loadDraft();
+
+signals:
+    // An entry was stored and the body emptied: the reader takes over.
+    void entrySaved();
+    // "菜单": the main menu, prepared for the writer.
+    void mainMenuRequested(const QPoint &globalPosition);
+    // "分类": the category manager.
+    void categoryManagerRequested();
+    void pictureRequested();
+    void emoticonRequested();
+
+protected:
+    void emptyBody() override { clearBody(); }
+
+private:
+    void setupBody();
+    void setupCommands();
+    void setupClock();
+    void start();
+    void blendIntoPage();
+    void showTime();
+
+    WriterServices m_services;
+    EntrySaver m_saver;
+    RichTextBox *m_body = nullptr; // RichTextBox1
+    EntryFields m_fields;
+    FontToolbar *m_fonts = nullptr;
+    EditToolbar *m_editing = nullptr;
+    WriterMenus *m_menus = nullptr;
+    QPushButton *m_save = nullptr; // Command24
+    QLabel *m_clock = nullptr; // Label1
+    QTimer *m_clockTimer = nullptr; // Timer1
+};
