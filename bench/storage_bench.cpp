@@ -32,7 +32,7 @@ void runList(benchmark::State &state, const EntryList &list)
 void BM_List(benchmark::State &state, EntryList::Kind kind, const QString &value, int page)
 {
     const SortOrder order = state.range(0) == 1 ? SortOrder::Ascending : SortOrder::Descending;
-    EntryList list{kind, value, order, page};
+    EntryList list { kind, value, order, page };
     runList(state, list);
 }
 
@@ -52,8 +52,8 @@ void BM_FindEntry(benchmark::State &state)
 void BM_InsertLargeEntry(benchmark::State &state)
 {
     QRandomGenerator random(1);
-    EntryRecord entry{BenchDiary::body(random, 1 << 20), u"2030年01月01日"_s, u"00:00:00"_s, u"晴"_s,
-                      u"大的"_s, u"20300101000000"_s, QString(), u"0"_s};
+    EntryRecord entry { BenchDiary::body(random, 1 << 20), u"2030年01月01日"_s, u"00:00:00"_s,
+        u"晴"_s, u"大的"_s, u"20300101000000"_s, QString(), u"0"_s };
     for (auto _ : state) {
         if (!store().insertEntry(entry).ok())
             state.SkipWithError("insert failed");
@@ -81,9 +81,16 @@ VELLUMINE_LIST(category, EntryList::Kind::Category, u"工作"_s, 1);
 VELLUMINE_LIST(all_last_page, EntryList::Kind::All, QString(), entryCount / contentsPageSize);
 VELLUMINE_LIST(search_rare, EntryList::Kind::Search, BenchDiary::rareWord(), 1);
 VELLUMINE_LIST(search_common, EntryList::Kind::Search, BenchDiary::commonWord(), 1);
-BENCHMARK(BM_OpenQueryClose)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_OpenQueryClose)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 BENCHMARK(BM_FindEntry)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_InsertLargeEntry)->Unit(benchmark::kMillisecond)->Iterations(20)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_InsertLargeEntry)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 int main(int argc, char **argv)
 {

@@ -18,12 +18,12 @@ void installFontSubstitutions()
     // the Chinese characters fall back to the brush face.
     const QString bookLatin = u"C059"_s;
     const QString plainLatin = u"DejaVu Serif"_s;
-    QFont::insertSubstitutions(u"宋体"_s, {serif, sans});
-    QFont::insertSubstitutions(u"新宋体"_s, {serif, sans});
-    QFont::insertSubstitutions(u"黑体"_s, {sans, serif});
-    QFont::insertSubstitutions(u"微软雅黑"_s, {sans, serif});
-    for (const QString &name : {u"楷体"_s, u"楷体_GB2312"_s, u"隶书"_s, u"华文行楷"_s})
-        QFont::insertSubstitutions(name, {bookLatin, plainLatin, brush, serif});
+    QFont::insertSubstitutions(u"宋体"_s, { serif, sans });
+    QFont::insertSubstitutions(u"新宋体"_s, { serif, sans });
+    QFont::insertSubstitutions(u"黑体"_s, { sans, serif });
+    QFont::insertSubstitutions(u"微软雅黑"_s, { sans, serif });
+    for (const QString &name : { u"楷体"_s, u"楷体_GB2312"_s, u"隶书"_s, u"华文行楷"_s })
+        QFont::insertSubstitutions(name, { bookLatin, plainLatin, brush, serif });
 }
 
 void installChineseTranslations(QApplication &application)

@@ -15,7 +15,10 @@ std::optional<QString> sectionName(const QByteArray &line)
     return Gbk::decode(trimmed.mid(1, close - 1).trimmed());
 }
 
-bool isComment(const QByteArray &trimmed) { return trimmed.startsWith(';'); }
+bool isComment(const QByteArray &trimmed)
+{
+    return trimmed.startsWith(';');
+}
 
 std::optional<QString> keyName(const QByteArray &line)
 {

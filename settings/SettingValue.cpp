@@ -40,15 +40,24 @@ std::optional<QColor> toColour(const QString &text)
     return QColor(int(bits & 0xFF), int((bits >> 8) & 0xFF), int((bits >> 16) & 0xFF));
 }
 
-QString fromBool(bool value) { return value ? u"True"_s : u"False"_s; }
+QString fromBool(bool value)
+{
+    return value ? u"True"_s : u"False"_s;
+}
 
-QString fromNumber(double value) { return QString::number(value, 'g', 7); }
+QString fromNumber(double value)
+{
+    return QString::number(value, 'g', 7);
+}
 
 qint32 colourValue(const QColor &colour)
 {
     return colour.red() + 256 * colour.green() + 65536 * colour.blue();
 }
 
-QString fromColour(const QColor &colour) { return QString::number(colourValue(colour)); }
+QString fromColour(const QColor &colour)
+{
+    return QString::number(colourValue(colour));
+}
 
 } // namespace SettingValue

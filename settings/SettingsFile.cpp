@@ -55,8 +55,8 @@ void SettingsFile::setFailureReporter(FailureReporter reporter)
     failureReporter() = std::move(reporter);
 }
 
-QString SettingsFile::read(const QString &path, const QString &section, const QString &key,
-                           const QString &defaultValue)
+QString SettingsFile::read(
+    const QString &path, const QString &section, const QString &key, const QString &defaultValue)
 {
     const std::optional<QByteArray> bytes = fileBytes(path);
     if (!bytes) {
@@ -69,8 +69,8 @@ QString SettingsFile::read(const QString &path, const QString &section, const QS
     return Gbk::decode(Gbk::truncated(*value, maxValueBytes));
 }
 
-bool SettingsFile::write(const QString &path, const QString &section, const QString &key,
-                         const QString &value)
+bool SettingsFile::write(
+    const QString &path, const QString &section, const QString &key, const QString &value)
 {
     QString oneLine = value;
     oneLine.remove(u'\r').remove(u'\n');

@@ -12,12 +12,12 @@ public:
     // The key's value; the default when the file, the section or the key is missing. A key
     // present with nothing after "=" gives empty text. At most 254 bytes of value are returned.
     static QString read(const QString &path, const QString &section, const QString &key,
-                        const QString &defaultValue);
+        const QString &defaultValue);
 
     // Stores the key (line breaks removed from the value) and replaces the file in one step, so a
     // failed write never leaves half a file. False, after telling the user, when it fails.
-    static bool write(const QString &path, const QString &section, const QString &key,
-                      const QString &value);
+    static bool write(
+        const QString &path, const QString &section, const QString &key, const QString &value);
 
     static QString readFailureMessage();
     static QString writeFailureMessage();

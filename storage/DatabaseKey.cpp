@@ -4,8 +4,8 @@ namespace DatabaseKey {
 
 QByteArray rawHex()
 {
-    static constexpr char digits[] = {'0', '1', '2', '3', '4', '5', '6', '7',
-                                      '8', '9', 'a', 'b', 'c', 'd', 'e', 'f'};
+    static constexpr char digits[]
+        = { '0', '1', '2', '3', '4', '5', '6', '7', '8', '9', 'a', 'b', 'c', 'd', 'e', 'f' };
     QByteArray hex(64, '0');
     unsigned state = 'V' * 131u + 'e' * 17u + 'l';
     for (int i = 0; i < 32; ++i) {

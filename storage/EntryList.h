@@ -15,16 +15,16 @@ struct EntryList
     SortOrder order = SortOrder::Descending;
     int page = 1; // contents page, counted from 1; each holds contentsPageSize entries
 
-    static EntryList frequent(SortOrder order) { return {Kind::Frequent, {}, order}; }
-    static EntryList all(SortOrder order) { return {Kind::All, {}, order}; }
-    static EntryList uncategorised(SortOrder order) { return {Kind::Uncategorised, {}, order}; }
+    static EntryList frequent(SortOrder order) { return { Kind::Frequent, {}, order }; }
+    static EntryList all(SortOrder order) { return { Kind::All, {}, order }; }
+    static EntryList uncategorised(SortOrder order) { return { Kind::Uncategorised, {}, order }; }
     static EntryList category(const QString &name, SortOrder order)
     {
-        return {Kind::Category, name, order};
+        return { Kind::Category, name, order };
     }
     static EntryList search(const QString &word, SortOrder order)
     {
-        return {Kind::Search, word, order};
+        return { Kind::Search, word, order };
     }
 };
 

@@ -7,14 +7,14 @@
 // unused and left empty.
 struct EntryRecord
 {
-    QByteArray body;   // rs1: the entry as one RTF document
-    QString date;      // rs2: "2007年03月05日"
-    QString time;      // rs3: "09:05:03"
-    QString weather;   // rs6
-    QString title;     // rs7
-    QString key;       // rs8: the EntryKey, yyyymmddhhmmss
-    QString category;  // rs9: empty for uncategorised, never null
-    QString frequent;  // rs10: "1" when marked 常用, "0" otherwise
+    QByteArray body; // rs1: the entry as one RTF document
+    QString date; // rs2: "2007年03月05日"
+    QString time; // rs3: "09:05:03"
+    QString weather; // rs6
+    QString title; // rs7
+    QString key; // rs8: the EntryKey, yyyymmddhhmmss
+    QString category; // rs9: empty for uncategorised, never null
+    QString frequent; // rs10: "1" when marked 常用, "0" otherwise
 
     bool operator==(const EntryRecord &) const = default;
 };
@@ -32,11 +32,11 @@ struct EntrySummary
 // book2: the scratch draft.
 struct DraftRecord
 {
-    QString weather;   // rs1
-    QString title;     // rs2
-    QString date;      // rs4, as typed
-    QString time;      // rs5, as typed
-    QByteArray body;   // rs7
+    QString weather; // rs1
+    QString title; // rs2
+    QString date; // rs4, as typed
+    QString time; // rs5, as typed
+    QByteArray body; // rs7
 
     bool operator==(const DraftRecord &) const = default;
 };
@@ -46,7 +46,7 @@ enum class SortOrder { Ascending = 1, Descending = 2 };
 // book3: login and reader settings.
 struct AccountRecord
 {
-    QString password;        // rs1
-    bool rememberPassword;   // rs2 == "1"
-    SortOrder sortOrder;     // rs3
+    QString password; // rs1
+    bool rememberPassword; // rs2 == "1"
+    SortOrder sortOrder; // rs3
 };

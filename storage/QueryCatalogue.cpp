@@ -9,7 +9,8 @@ const char *listEntries(EntryList::Kind kind, SortOrder order)
     case EntryList::Kind::Frequent:
         return ascending
             ? "SELECT rs2, rs7, rs8 FROM book1 WHERE rs10 = '1' ORDER BY rs8 ASC LIMIT 25 OFFSET ?2"
-            : "SELECT rs2, rs7, rs8 FROM book1 WHERE rs10 = '1' ORDER BY rs8 DESC LIMIT 25 OFFSET ?2";
+            : "SELECT rs2, rs7, rs8 FROM book1 WHERE rs10 = '1' ORDER BY rs8 DESC LIMIT 25 OFFSET "
+              "?2";
     case EntryList::Kind::All:
         return ascending ? "SELECT rs2, rs7, rs8 FROM book1 ORDER BY rs8 ASC LIMIT 25 OFFSET ?2"
                          : "SELECT rs2, rs7, rs8 FROM book1 ORDER BY rs8 DESC LIMIT 25 OFFSET ?2";

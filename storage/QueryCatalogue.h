@@ -6,20 +6,19 @@
 namespace QueryCatalogue {
 
 // Of entries sharing a key, the one stored first is the one shown, changed and deleted.
-inline constexpr const char *selectEntry =
-    "SELECT * FROM book1 WHERE rs8 = ?1 ORDER BY id LIMIT 1";
-inline constexpr const char *insertEntry =
-    "INSERT INTO book1 (rs1, rs2, rs3, rs6, rs7, rs8, rs9, rs10) "
-    "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)";
-inline constexpr const char *updateEntry =
-    "UPDATE book1 SET rs1 = ?1, rs2 = ?2, rs3 = ?3, rs6 = ?4, rs7 = ?5, rs8 = ?6, rs9 = ?7, "
-    "rs10 = ?8 WHERE id = (SELECT id FROM book1 WHERE rs8 = ?9 ORDER BY id LIMIT 1)";
-inline constexpr const char *deleteEntry =
-    "DELETE FROM book1 WHERE id = (SELECT id FROM book1 WHERE rs8 = ?1 ORDER BY id LIMIT 1)";
+inline constexpr const char *selectEntry = "SELECT * FROM book1 WHERE rs8 = ?1 ORDER BY id LIMIT 1";
+inline constexpr const char *insertEntry
+    = "INSERT INTO book1 (rs1, rs2, rs3, rs6, rs7, rs8, rs9, rs10) "
+      "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)";
+inline constexpr const char *updateEntry
+    = "UPDATE book1 SET rs1 = ?1, rs2 = ?2, rs3 = ?3, rs6 = ?4, rs7 = ?5, rs8 = ?6, rs9 = ?7, "
+      "rs10 = ?8 WHERE id = (SELECT id FROM book1 WHERE rs8 = ?9 ORDER BY id LIMIT 1)";
+inline constexpr const char *deleteEntry
+    = "DELETE FROM book1 WHERE id = (SELECT id FROM book1 WHERE rs8 = ?1 ORDER BY id LIMIT 1)";
 
 inline constexpr const char *selectDraft = "SELECT * FROM book2 WHERE id = 1";
-inline constexpr const char *updateDraft =
-    "UPDATE book2 SET rs1 = ?1, rs2 = ?2, rs4 = ?3, rs5 = ?4, rs7 = ?5 WHERE id = 1";
+inline constexpr const char *updateDraft
+    = "UPDATE book2 SET rs1 = ?1, rs2 = ?2, rs4 = ?3, rs5 = ?4, rs7 = ?5 WHERE id = 1";
 
 inline constexpr const char *selectAccount = "SELECT * FROM book3 WHERE id = 1";
 inline constexpr const char *updatePassword = "UPDATE book3 SET rs1 = ?1 WHERE id = 1";
@@ -27,14 +26,14 @@ inline constexpr const char *updateRememberPassword = "UPDATE book3 SET rs2 = ?1
 inline constexpr const char *updateSortOrder = "UPDATE book3 SET rs3 = ?1 WHERE id = 1";
 
 inline constexpr const char *selectCategories = "SELECT * FROM book4 WHERE id = 1";
-inline constexpr const char *updateCategories =
-    "UPDATE book4 SET rs1 = ?1, rs2 = ?2, rs3 = ?3, rs4 = ?4, rs5 = ?5, rs6 = ?6, rs7 = ?7, "
-    "rs8 = ?8, rs9 = ?9, rs10 = ?10, rs11 = ?11, rs12 = ?12, rs13 = ?13, rs14 = ?14, "
-    "rs15 = ?15, rs16 = ?16, rs17 = ?17, rs18 = ?18, rs19 = ?19, rs20 = ?20 WHERE id = 1";
+inline constexpr const char *updateCategories
+    = "UPDATE book4 SET rs1 = ?1, rs2 = ?2, rs3 = ?3, rs4 = ?4, rs5 = ?5, rs6 = ?6, rs7 = ?7, "
+      "rs8 = ?8, rs9 = ?9, rs10 = ?10, rs11 = ?11, rs12 = ?12, rs13 = ?13, rs14 = ?14, "
+      "rs15 = ?15, rs16 = ?16, rs17 = ?17, rs18 = ?18, rs19 = ?19, rs20 = ?20 WHERE id = 1";
 
 inline constexpr const char *renameCategory = "UPDATE book1 SET rs9 = ?1 WHERE rs9 = ?2";
-inline constexpr const char *mergeCategories =
-    "UPDATE book1 SET rs9 = ?1 WHERE rs9 = ?2 OR rs9 = ?3";
+inline constexpr const char *mergeCategories
+    = "UPDATE book1 SET rs9 = ?1 WHERE rs9 = ?2 OR rs9 = ?3";
 inline constexpr const char *clearCategory = "UPDATE book1 SET rs9 = '' WHERE rs9 = ?1";
 
 // One contents page of a list, in the given order; ?1 is the category name or the search word,

@@ -24,8 +24,8 @@ std::string_view textArgument(sqlite3_value *value)
 void diaryMatch(sqlite3_context *context, int, sqlite3_value **arguments)
 {
     const std::string_view word = textArgument(arguments[2]);
-    const bool found = contains(textArgument(arguments[0]), word)
-        || contains(textArgument(arguments[1]), word);
+    const bool found
+        = contains(textArgument(arguments[0]), word) || contains(textArgument(arguments[1]), word);
     sqlite3_result_int(context, found ? 1 : 0);
 }
 
@@ -33,15 +33,15 @@ void diaryMatch(sqlite3_context *context, int, sqlite3_value **arguments)
 
 bool contains(std::string_view text, std::string_view word)
 {
-    return std::search(text.begin(), text.end(), word.begin(), word.end(),
-                       [](char a, char b) { return folded(a) == folded(b); })
-        != text.end();
+    return std::search(text.begin(), text.end(), word.begin(), word.end(), [](char a, char b) {
+        return folded(a) == folded(b);
+    }) != text.end();
 }
 
 bool install(sqlite3 *db)
 {
     return sqlite3_create_function_v2(db, "diary_match", 3, SQLITE_UTF8 | SQLITE_DETERMINISTIC,
-                                      nullptr, diaryMatch, nullptr, nullptr, nullptr)
+               nullptr, diaryMatch, nullptr, nullptr, nullptr)
         == SQLITE_OK;
 }
 

@@ -46,15 +46,18 @@ bool Connection::execute(const char *sql)
     return true;
 }
 
-qint64 Connection::changes() const { return sqlite3_changes(m_db); }
+qint64 Connection::changes() const
+{
+    return sqlite3_changes(m_db);
+}
 
 bool Connection::fail()
 {
     if (!m_db) {
-        m_failure = {SQLITE_NOMEM, u"out of memory"_s};
+        m_failure = { SQLITE_NOMEM, u"out of memory"_s };
         return false;
     }
-    m_failure = {sqlite3_errcode(m_db) & 0xFF, QString::fromUtf8(sqlite3_errmsg(m_db))};
+    m_failure = { sqlite3_errcode(m_db) & 0xFF, QString::fromUtf8(sqlite3_errmsg(m_db)) };
     return false;
 }
 
@@ -68,7 +71,10 @@ Statement::Statement(Connection &connection, const char *sql)
     }
 }
 
-Statement::~Statement() { sqlite3_finalize(m_stmt); }
+Statement::~Statement()
+{
+    sqlite3_finalize(m_stmt);
+}
 
 Statement &Statement::bind(int index, const QString &text)
 {
@@ -111,7 +117,10 @@ Statement::Step Statement::step()
     }
 }
 
-bool Statement::run() { return step() == Step::Done; }
+bool Statement::run()
+{
+    return step() == Step::Done;
+}
 
 QByteArray Statement::bytes(int column) const
 {
@@ -119,11 +128,20 @@ QByteArray Statement::bytes(int column) const
     return QByteArray(data, sqlite3_column_bytes(m_stmt, column));
 }
 
-QString Statement::text(int column) const { return QString::fromUtf8(bytes(column)); }
+QString Statement::text(int column) const
+{
+    return QString::fromUtf8(bytes(column));
+}
 
-qint64 Statement::integer(int column) const { return sqlite3_column_int64(m_stmt, column); }
+qint64 Statement::integer(int column) const
+{
+    return sqlite3_column_int64(m_stmt, column);
+}
 
-int Statement::columnCount() const { return sqlite3_column_count(m_stmt); }
+int Statement::columnCount() const
+{
+    return sqlite3_column_count(m_stmt);
+}
 
 Transaction::Transaction(Connection &connection, Kind kind)
     : m_connection(connection)

@@ -9,16 +9,16 @@
 struct StoreError
 {
     enum class Kind {
-        MissingFolder,  // the user folder beside the program is gone
-        Empty,          // the file exists with no bytes in it
-        Damaged,        // damaged, or encrypted with another key
-        PlainDatabase,  // an unencrypted database, not this program's diary
-        NotADiary,      // opens, but lacks the diary's tables
-        MissingRow,     // one of the single-row tables lost its row
-        Locked,         // another program holds the file
-        Unreadable,     // no permission to read it
-        ReadOnly,       // it can be read but not written
-        Failed,         // anything else the engine reports
+        MissingFolder, // the user folder beside the program is gone
+        Empty, // the file exists with no bytes in it
+        Damaged, // damaged, or encrypted with another key
+        PlainDatabase, // an unencrypted database, not this program's diary
+        NotADiary, // opens, but lacks the diary's tables
+        MissingRow, // one of the single-row tables lost its row
+        Locked, // another program holds the file
+        Unreadable, // no permission to read it
+        ReadOnly, // it can be read but not written
+        Failed, // anything else the engine reports
     };
 
     Kind kind = Kind::Failed;
@@ -29,12 +29,15 @@ struct StoreError
 };
 
 // A value or the reason there is none.
-template <typename T>
-class StoreResult
+template <typename T> class StoreResult
 {
 public:
-    StoreResult(T value) : m_value(std::move(value)) {}
-    StoreResult(StoreError error) : m_error(std::move(error)) {}
+    StoreResult(T value)
+        : m_value(std::move(value))
+    { }
+    StoreResult(StoreError error)
+        : m_error(std::move(error))
+    { }
 
     bool ok() const { return m_value.has_value(); }
     explicit operator bool() const { return ok(); }

@@ -46,7 +46,10 @@ void SettingsFileTest::init()
     SettingsFile::setFailureReporter([this](const QString &text) { m_reported.append(text); });
 }
 
-void SettingsFileTest::cleanup() { SettingsFile::setFailureReporter({}); }
+void SettingsFileTest::cleanup()
+{
+    SettingsFile::setFailureReporter({});
+}
 
 void SettingsFileTest::missingFileGivesEveryDefault()
 {
@@ -61,8 +64,7 @@ void SettingsFileTest::missingFileGivesEveryDefault()
 void SettingsFileTest::firstWriteCreatesFileInGbk()
 {
     QVERIFY(SettingsFile::write(iniPath(), u"名著"_s, u"字体"_s, u"华文行楷"_s));
-    QCOMPARE(TempAppFolder::readFile(iniPath()),
-             Gbk::encode(u"[名著]\r\n字体=华文行楷\r\n"_s));
+    QCOMPARE(TempAppFolder::readFile(iniPath()), Gbk::encode(u"[名著]\r\n字体=华文行楷\r\n"_s));
     QCOMPARE(SettingsFile::read(iniPath(), u"名著"_s, u"字体"_s, u"宋体"_s), u"华文行楷"_s);
 }
 
@@ -85,7 +87,8 @@ void SettingsFileTest::readRules()
 {
     QFETCH(QByteArray, line);
     QFETCH(QString, expected);
-    m_folder->writeFile(iniPath(), Gbk::encode(u"[日记]\r\n"_s + QString::fromUtf8(line) + u"\r\n"_s));
+    m_folder->writeFile(
+        iniPath(), Gbk::encode(u"[日记]\r\n"_s + QString::fromUtf8(line) + u"\r\n"_s));
     QCOMPARE(SettingsFile::read(iniPath(), u"日记"_s, u"名字"_s, u"default"_s), expected);
 }
 
@@ -100,7 +103,8 @@ void SettingsFileTest::valuesAreCutAt254Bytes_data()
     QTest::newRow("127 chinese whole") << QString(127, u'字') << QString(127, u'字');
     QTest::newRow("128 chinese cut") << QString(128, u'字') << QString(127, u'字');
     // A character may not be split: the last one that fits whole ends the value.
-    QTest::newRow("odd byte before chinese") << u'a' + QString(127, u'字') << u'a' + QString(126, u'字');
+    QTest::newRow("odd byte before chinese")
+        << u'a' + QString(127, u'字') << u'a' + QString(126, u'字');
 }
 
 void SettingsFileTest::valuesAreCutAt254Bytes()
@@ -136,7 +140,7 @@ void SettingsFileTest::writeAppendsKeysAndSections()
     QVERIFY(SettingsFile::write(iniPath(), u"skin"_s, u"底色"_s, u"b"_s));
     QVERIFY(SettingsFile::write(iniPath(), u"默认字体"_s, u"大小"_s, u"12"_s));
     QCOMPARE(TempAppFolder::readFile(iniPath()),
-             Gbk::encode(u"[skin]\n封面=a\n底色=b\n\n[目录]\n连线=-\n[默认字体]\n大小=12\n"_s));
+        Gbk::encode(u"[skin]\n封面=a\n底色=b\n\n[目录]\n连线=-\n[默认字体]\n大小=12\n"_s));
 }
 
 void SettingsFileTest::namesMatchRegardlessOfCase()
@@ -153,22 +157,22 @@ void SettingsFileTest::failuresAreReported()
     // A folder where the file should be cannot be read; a missing user folder cannot be written.
     QVERIFY(QDir().mkpath(iniPath()));
     QCOMPARE(SettingsFile::read(iniPath(), u"skin"_s, u"封面"_s, u"x"_s), QString());
-    QCOMPARE(m_reported, QStringList{SettingsFile::readFailureMessage()});
+    QCOMPARE(m_reported, QStringList { SettingsFile::readFailureMessage() });
     QCOMPARE(SettingsFile::readFailureMessage(),
-             u"从ini文件读取数据时出现异常，请检查是否删除或移动了该文件！"_s);
+        u"从ini文件读取数据时出现异常，请检查是否删除或移动了该文件！"_s);
 
     m_reported.clear();
     const QString elsewhere = m_folder->paths().folder() + u"/missing/user.ini"_s;
     QVERIFY(!SettingsFile::write(elsewhere, u"skin"_s, u"封面"_s, u"x"_s));
     QCOMPARE(m_reported,
-             QStringList{u"向INI文件写入数据时出现异常，请检查是否删除或移动了该文件！"_s});
+        QStringList { u"向INI文件写入数据时出现异常，请检查是否删除或移动了该文件！"_s });
     QVERIFY(!QFile::exists(elsewhere));
 }
 
 void SettingsFileTest::valueForms_data()
 {
     QTest::addColumn<QString>("text");
-    QTest::addColumn<int>("asBool");    // -1: does not convert
+    QTest::addColumn<int>("asBool"); // -1: does not convert
     QTest::addColumn<double>("asNumber"); // NaN: does not convert
     QTest::addColumn<QString>("asColour");
 
@@ -209,11 +213,11 @@ void SettingsFileTest::valueForms()
 void SettingsFileTest::coverKeyOrders()
 {
     QCOMPARE(SettingsCatalogue::coverTextSections(),
-             (QStringList{u"名著"_s, u"日记"_s, u"出版"_s, u"打开"_s, u"退出"_s}));
+        (QStringList { u"名著"_s, u"日记"_s, u"出版"_s, u"打开"_s, u"退出"_s }));
     QCOMPARE(SettingsCatalogue::coverTextReadOrder().join(u','),
-             u"可见,名字,字体,大小,粗体,斜体,下划线,删除线,颜色,left,top"_s);
+        u"可见,名字,字体,大小,粗体,斜体,下划线,删除线,颜色,left,top"_s);
     QCOMPARE(SettingsCatalogue::coverTextWriteOrder().join(u','),
-             u"可见,名字,字体,粗体,斜体,下划线,删除线,大小,颜色,left,top"_s);
+        u"可见,名字,字体,粗体,斜体,下划线,删除线,大小,颜色,left,top"_s);
     QCOMPARE(SettingsCatalogue::entry(u"出版"_s, u"top"_s).defaultValue, u"536"_s);
 }
 
