@@ -1,6 +1,7 @@
 #include "app/ReaderLauncher.h"
 
 #include "app/AppContext.h"
+#include "app/CategoryLauncher.h"
 #include "platform/Prompter.h"
 #include "reader/ReaderWindow.h"
 
@@ -12,6 +13,8 @@ ReaderWindow &showReader(AppContext &context)
         context.sound(), context.sortOrder() });
     QObject::connect(
         reader, &ReaderWindow::exitRequested, reader, [&context] { context.exitProgram(); });
+    QObject::connect(reader, &ReaderWindow::categoryManagerRequested, reader,
+        [&context, reader] { CategoryLauncher::showCategoryManager(context, *reader); });
     // The new reader is on screen before the old one closes, so that the program never runs out
     // of windows and ends.
     reader->show();

@@ -1,6 +1,7 @@
 #include "app/WriterLauncher.h"
 
 #include "app/AppContext.h"
+#include "app/CategoryLauncher.h"
 #include "app/ReaderLauncher.h"
 #include "reader/ReaderWindow.h"
 #include "writer/WriterWindow.h"
@@ -19,6 +20,8 @@ WriterWindow &showWriter(
         writer, &WriterWindow::exitRequested, writer, [&context] { context.exitProgram(); });
     QObject::connect(
         writer, &WriterWindow::entrySaved, writer, [&context] { showReaderForWriter(context); });
+    QObject::connect(writer, &WriterWindow::categoryManagerRequested, writer,
+        [&context, writer] { CategoryLauncher::showCategoryManager(context, *writer); });
     writer->setMode(mode);
     // On screen before the old windows close, so that the program never runs out of windows.
     writer->show();

@@ -42,6 +42,7 @@ public:
     StoreError error() const { return m_error ? *m_error : m_store.engineError(m_connection); }
     Statement &statement() { return *m_statement; }
     qint64 changes() const { return m_connection.changes(); }
+    Sqlite::Connection &connection() { return m_connection; }
     bool commit() { return m_transaction->commit(); }
 
 private:
@@ -54,10 +55,17 @@ private:
 
 namespace {
 
+// Unused slots after the last name are written as the empty text.
+void bindCategories(Statement &statement, const QStringList &names)
+{
+    for (int slot = 0; slot < DiaryStore::categorySlots; ++slot)
+        statement.bind(slot + 1, slot < names.size() ? names[slot] : QString());
+}
+
 EntryRecord entryFrom(const Statement &row)
 {
-    return {row.bytes(1), row.text(2), row.text(3), row.text(6), row.text(7),
-            row.text(8),  row.text(9), row.text(10)};
+    return { row.bytes(1), row.text(2), row.text(3), row.text(6), row.text(7), row.text(8),
+        row.text(9), row.text(10) };
 }
 
 void bindEntry(Statement &statement, const EntryRecord &entry)
@@ -82,18 +90,17 @@ bool isPlainSqliteFile(const QString &path)
 
 DiaryStore::DiaryStore(QString databaseFile)
     : m_file(std::move(databaseFile))
-{
-}
+{ }
 
 StoreError DiaryStore::error(StoreError::Kind kind, const QString &cause) const
 {
-    return {kind, m_file, cause};
+    return { kind, m_file, cause };
 }
 
 StoreError DiaryStore::missingRow(const QString &table) const
 {
-    return error(StoreError::Kind::MissingRow,
-                 u"数据表 %1 缺少它唯一的一行记录（id = 1）。"_s.arg(table));
+    return error(
+        StoreError::Kind::MissingRow, u"数据表 %1 缺少它唯一的一行记录（id = 1）。"_s.arg(table));
 }
 
 StoreError DiaryStore::engineError(const Sqlite::Connection &connection) const
@@ -103,9 +110,9 @@ StoreError DiaryStore::engineError(const Sqlite::Connection &connection) const
     case SQLITE_NOTADB:
         if (isPlainSqliteFile(m_file))
             return error(StoreError::Kind::PlainDatabase,
-                         u"这是一个未加密的数据库文件，不是本程序的日记。"_s);
-        return error(StoreError::Kind::Damaged,
-                     u"文件已损坏，或者不是用本程序的密钥加密的日记。"_s);
+                u"这是一个未加密的数据库文件，不是本程序的日记。"_s);
+        return error(
+            StoreError::Kind::Damaged, u"文件已损坏，或者不是用本程序的密钥加密的日记。"_s);
     case SQLITE_CORRUPT:
         return error(StoreError::Kind::Damaged, u"文件已损坏。"_s);
     case SQLITE_BUSY:
@@ -120,9 +127,10 @@ StoreError DiaryStore::engineError(const Sqlite::Connection &connection) const
     case SQLITE_FULL:
         return error(StoreError::Kind::Failed, u"磁盘已满，无法写入。"_s);
     case SQLITE_ERROR:
-        if (failure.text.startsWith(u"no such table"_s) || failure.text.startsWith(u"no such column"_s))
+        if (failure.text.startsWith(u"no such table"_s)
+            || failure.text.startsWith(u"no such column"_s))
             return error(StoreError::Kind::NotADiary,
-                         u"文件可以打开，但缺少日记的数据表，不是本程序的日记。"_s);
+                u"文件可以打开，但缺少日记的数据表，不是本程序的日记。"_s);
         break;
     default:
         break;
@@ -136,13 +144,14 @@ std::optional<StoreError> DiaryStore::connect(Sqlite::Connection &connection)
     if (!info.exists()) {
         if (!info.dir().exists())
             return error(StoreError::Kind::MissingFolder,
-                         u"存放日记的文件夹“%1”不存在。"_s.arg(QDir::toNativeSeparators(info.path())));
+                u"存放日记的文件夹“%1”不存在。"_s.arg(QDir::toNativeSeparators(info.path())));
         if (auto failure = createFile())
             return failure;
     } else if (!info.isFile()) {
         return error(StoreError::Kind::Unreadable, u"这不是一个文件。"_s);
     } else if (info.size() == 0) {
-        return error(StoreError::Kind::Empty, u"文件是空的（0 字节），可能已损坏，请从备份还原。"_s);
+        return error(
+            StoreError::Kind::Empty, u"文件是空的（0 字节），可能已损坏，请从备份还原。"_s);
     }
     if (!connection.open(m_file, DatabaseKey::rawHex(), false)
         || !SearchMatch::install(connection.handle()))
@@ -158,7 +167,8 @@ std::optional<StoreError> DiaryStore::createFile()
     QFile::remove(draft);
     {
         Sqlite::Connection connection;
-        if (!connection.open(draft, DatabaseKey::rawHex(), true) || !DiarySchema::create(connection)) {
+        if (!connection.open(draft, DatabaseKey::rawHex(), true)
+            || !DiarySchema::create(connection)) {
             StoreError failure = engineError(connection);
             failure.cause = u"无法新建日记文件：%1"_s.arg(failure.cause);
             QFile::remove(draft);
@@ -173,8 +183,7 @@ std::optional<StoreError> DiaryStore::createFile()
     return std::nullopt;
 }
 
-template <typename Bind>
-StoreResult<qint64> DiaryStore::change(const char *sql, Bind &&bind)
+template <typename Bind> StoreResult<qint64> DiaryStore::change(const char *sql, Bind &&bind)
 {
     Operation op(*this, Transaction::Kind::Write, sql);
     if (op.failed())
@@ -218,7 +227,7 @@ StoreStatus DiaryStore::writeSingleRow(const char *sql, const QString &table, Bi
         return changed.error();
     if (*changed == 0)
         return missingRow(table);
-    return Done{};
+    return Done {};
 }
 
 StoreResult<std::optional<EntryRecord>> DiaryStore::findEntry(const QString &key)
@@ -245,11 +254,11 @@ StoreResult<std::optional<EntryRecord>> DiaryStore::findEntry(const QString &key
 
 StoreStatus DiaryStore::insertEntry(const EntryRecord &entry)
 {
-    const auto inserted = change(QueryCatalogue::insertEntry,
-                                 [&](Statement &statement) { bindEntry(statement, entry); });
+    const auto inserted = change(
+        QueryCatalogue::insertEntry, [&](Statement &statement) { bindEntry(statement, entry); });
     if (!inserted)
         return inserted.error();
-    return Done{};
+    return Done {};
 }
 
 StoreResult<bool> DiaryStore::updateEntry(const QString &key, const EntryRecord &entry)
@@ -265,8 +274,8 @@ StoreResult<bool> DiaryStore::updateEntry(const QString &key, const EntryRecord 
 
 StoreResult<bool> DiaryStore::deleteEntry(const QString &key)
 {
-    const auto deleted = change(QueryCatalogue::deleteEntry,
-                                [&](Statement &statement) { statement.bind(1, key); });
+    const auto deleted = change(
+        QueryCatalogue::deleteEntry, [&](Statement &statement) { statement.bind(1, key); });
     if (!deleted)
         return deleted.error();
     return *deleted > 0;
@@ -274,7 +283,8 @@ StoreResult<bool> DiaryStore::deleteEntry(const QString &key)
 
 StoreResult<QList<EntrySummary>> DiaryStore::listEntries(const EntryList &list)
 {
-    Operation op(*this, Transaction::Kind::Read, QueryCatalogue::listEntries(list.kind, list.order));
+    Operation op(
+        *this, Transaction::Kind::Read, QueryCatalogue::listEntries(list.kind, list.order));
     if (op.failed())
         return op.error();
     Statement &statement = op.statement();
@@ -284,7 +294,7 @@ StoreResult<QList<EntrySummary>> DiaryStore::listEntries(const EntryList &list)
     QList<EntrySummary> lines;
     Statement::Step step;
     while ((step = statement.step()) == Statement::Step::Row)
-        lines.append({statement.text(0), statement.text(1), statement.text(2)});
+        lines.append({ statement.text(0), statement.text(1), statement.text(2) });
     if (step == Statement::Step::Error || !op.commit())
         return op.error();
     return lines;
@@ -293,7 +303,7 @@ StoreResult<QList<EntrySummary>> DiaryStore::listEntries(const EntryList &list)
 StoreResult<DraftRecord> DiaryStore::readDraft()
 {
     return readSingleRow(QueryCatalogue::selectDraft, u"book2"_s, [](const Statement &row) {
-        return DraftRecord{row.text(1), row.text(2), row.text(4), row.text(5), row.bytes(7)};
+        return DraftRecord { row.text(1), row.text(2), row.text(4), row.text(5), row.bytes(7) };
     });
 }
 
@@ -313,14 +323,13 @@ StoreResult<AccountRecord> DiaryStore::readAccount()
     return readSingleRow(QueryCatalogue::selectAccount, u"book3"_s, [](const Statement &row) {
         // Anything but 1 reads as newest first, the order a fresh diary starts in.
         const SortOrder order = row.integer(3) == 1 ? SortOrder::Ascending : SortOrder::Descending;
-        return AccountRecord{row.text(1), row.text(2) == u"1"_s, order};
+        return AccountRecord { row.text(1), row.text(2) == u"1"_s, order };
     });
 }
 
 StoreStatus DiaryStore::writeAccountField(const char *sql, const QString &value)
 {
-    return writeSingleRow(sql, u"book3"_s,
-                          [&](Statement &statement) { statement.bind(1, value); });
+    return writeSingleRow(sql, u"book3"_s, [&](Statement &statement) { statement.bind(1, value); });
 }
 
 StoreStatus DiaryStore::writePassword(const QString &password)
@@ -335,8 +344,8 @@ StoreStatus DiaryStore::writeRememberPassword(bool remember)
 
 StoreStatus DiaryStore::writeSortOrder(SortOrder order)
 {
-    return writeAccountField(QueryCatalogue::updateSortOrder,
-                             QString::number(static_cast<int>(order)));
+    return writeAccountField(
+        QueryCatalogue::updateSortOrder, QString::number(static_cast<int>(order)));
 }
 
 StoreResult<QStringList> DiaryStore::readCategories()
@@ -351,32 +360,48 @@ StoreResult<QStringList> DiaryStore::readCategories()
 
 StoreStatus DiaryStore::writeCategories(const QStringList &names)
 {
-    return writeSingleRow(QueryCatalogue::updateCategories, u"book4"_s, [&](Statement &statement) {
-        for (int slot = 0; slot < categorySlots; ++slot)
-            statement.bind(slot + 1, slot < names.size() ? names[slot] : QString());
-    });
+    return writeSingleRow(QueryCatalogue::updateCategories, u"book4"_s,
+        [&](Statement &statement) { bindCategories(statement, names); });
 }
 
-StoreResult<qint64> DiaryStore::moveEntries(const char *sql, const QStringList &names)
+StoreResult<qint64> DiaryStore::moveEntries(
+    const QStringList &names, const char *sql, const QStringList &values)
 {
-    return change(sql, [&](Statement &statement) {
-        for (int i = 0; i < names.size(); ++i)
-            statement.bind(i + 1, names[i]);
-    });
+    Operation op(*this, Transaction::Kind::Write, QueryCatalogue::updateCategories);
+    if (op.failed())
+        return op.error();
+    bindCategories(op.statement(), names);
+    if (!op.statement().run())
+        return op.error();
+    if (op.changes() == 0)
+        return missingRow(u"book4"_s);
+    m_currentQuery = QString::fromUtf8(sql);
+    Statement move(op.connection(), sql);
+    if (!move.isValid())
+        return op.error();
+    for (int i = 0; i < values.size(); ++i)
+        move.bind(i + 1, values[i]);
+    if (!move.run())
+        return op.error();
+    const qint64 moved = op.changes();
+    if (!op.commit())
+        return op.error();
+    return moved;
 }
 
-StoreResult<qint64> DiaryStore::renameCategory(const QString &oldName, const QString &newName)
+StoreResult<qint64> DiaryStore::renameCategory(
+    const QStringList &names, const QString &oldName, const QString &newName)
 {
-    return moveEntries(QueryCatalogue::renameCategory, {newName, oldName});
+    return moveEntries(names, QueryCatalogue::renameCategory, { newName, oldName });
 }
 
-StoreResult<qint64> DiaryStore::mergeCategories(const QString &target, const QString &first,
-                                                const QString &second)
+StoreResult<qint64> DiaryStore::mergeCategories(
+    const QStringList &names, const QString &target, const QString &first, const QString &second)
 {
-    return moveEntries(QueryCatalogue::mergeCategories, {target, first, second});
+    return moveEntries(names, QueryCatalogue::mergeCategories, { target, first, second });
 }
 
-StoreResult<qint64> DiaryStore::clearCategory(const QString &name)
+StoreResult<qint64> DiaryStore::clearCategory(const QStringList &names, const QString &name)
 {
-    return moveEntries(QueryCatalogue::clearCategory, {name});
+    return moveEntries(names, QueryCatalogue::clearCategory, { name });
 }

@@ -13,7 +13,7 @@
 namespace Sqlite {
 class Connection;
 class Statement;
-}
+} // namespace Sqlite
 
 // The diary database. Every operation opens its own connection, does its work in one transaction
 // and closes it again, so between user actions nothing holds the file and backup, restore and
@@ -51,11 +51,13 @@ public:
     // The 20 category slots in order, unused ones empty.
     StoreResult<QStringList> readCategories();
     StoreStatus writeCategories(const QStringList &names);
-    // The number of entries moved.
-    StoreResult<qint64> renameCategory(const QString &oldName, const QString &newName);
-    StoreResult<qint64> mergeCategories(const QString &target, const QString &first,
-                                        const QString &second);
-    StoreResult<qint64> clearCategory(const QString &name);
+    // Each writes the new list and moves the entries in one transaction, so that a failure leaves
+    // both as they were; the number of entries moved.
+    StoreResult<qint64> renameCategory(
+        const QStringList &names, const QString &oldName, const QString &newName);
+    StoreResult<qint64> mergeCategories(const QStringList &names, const QString &target,
+        const QString &first, const QString &second);
+    StoreResult<qint64> clearCategory(const QStringList &names, const QString &name);
 
     static constexpr int categorySlots = 20;
 
@@ -68,15 +70,15 @@ private:
     StoreError engineError(const Sqlite::Connection &connection) const;
     StoreError missingRow(const QString &table) const;
     // Runs one statement that changes rows; the number of rows it changed.
-    template <typename Bind>
-    StoreResult<qint64> change(const char *sql, Bind &&bind);
+    template <typename Bind> StoreResult<qint64> change(const char *sql, Bind &&bind);
     template <typename Read>
     auto readSingleRow(const char *sql, const QString &table, Read &&read)
         -> StoreResult<decltype(read(std::declval<const Sqlite::Statement &>()))>;
     template <typename Bind>
     StoreStatus writeSingleRow(const char *sql, const QString &table, Bind &&bind);
     StoreStatus writeAccountField(const char *sql, const QString &value);
-    StoreResult<qint64> moveEntries(const char *sql, const QStringList &names);
+    StoreResult<qint64> moveEntries(
+        const QStringList &names, const char *sql, const QStringList &values);
 
     QString m_file;
     QString m_currentQuery;

@@ -16,11 +16,11 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 
 EntryRecord entry(const QString &key, const QString &title = QString(),
-                  const QString &category = QString(), const QString &frequent = u"0"_s)
+    const QString &category = QString(), const QString &frequent = u"0"_s)
 {
     const QDateTime moment = QDateTime::fromString(key, u"yyyyMMddHHmmss"_s);
-    return {"{\\rtf1 " + key.toLatin1() + "}", moment.toString(u"yyyy年MM月dd日"_s),
-            moment.toString(u"HH:mm:ss"_s), u"晴"_s, title, key, category, frequent};
+    return { "{\\rtf1 " + key.toLatin1() + "}", moment.toString(u"yyyy年MM月dd日"_s),
+        moment.toString(u"HH:mm:ss"_s), u"晴"_s, title, key, category, frequent };
 }
 
 QStringList keysOf(const StoreResult<QList<EntrySummary>> &lines)
@@ -62,6 +62,7 @@ private slots:
     void listsHoldOnePage();
     void quotesAndWildcardsAreTakenLiterally();
     void categoryActionQueries();
+    void categoryListAndEntriesChangeTogether();
     void draftAndAccountRows();
     void unusableFilesAreNeverTouched_data();
     void unusableFilesAreNeverTouched();
@@ -95,9 +96,9 @@ void DiaryStoreTest::freshDiaryHasItsSingleRows()
 
     const auto categories = store().readCategories();
     QCOMPARE(categories->size(), 20);
-    QCOMPARE(categories->mid(0, 3), (QStringList{u"生活"_s, u"工作"_s, u"学习"_s}));
+    QCOMPARE(categories->mid(0, 3), (QStringList { u"生活"_s, u"工作"_s, u"学习"_s }));
     QCOMPARE(categories->mid(3), QStringList(17, QString()));
-    QCOMPARE(*store().readDraft(), DraftRecord{});
+    QCOMPARE(*store().readDraft(), DraftRecord {});
 
     // The file is encrypted: none of the diary's text stands in it.
     const QByteArray bytes = TempAppFolder::readFile(dbPath());
@@ -111,8 +112,9 @@ void DiaryStoreTest::entriesRoundTripByteForByte()
     big.body = QByteArray(1 << 20, 'x');
     big.body += "\\u20013?\x01\xff";
     QVERIFY(store().insertEntry(big).ok());
-    QCOMPARE(store().currentQuery(), u"INSERT INTO book1 (rs1, rs2, rs3, rs6, rs7, rs8, rs9, rs10) "
-                                     "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)"_s);
+    QCOMPARE(store().currentQuery(),
+        u"INSERT INTO book1 (rs1, rs2, rs3, rs6, rs7, rs8, rs9, rs10) "
+        "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)"_s);
 
     const auto found = store().findEntry(big.key);
     QVERIFY(found.ok() && found->has_value());
@@ -138,8 +140,9 @@ void DiaryStoreTest::emptyFieldsAreEmptyTextNotNull()
 
     Sqlite::Connection connection;
     QVERIFY(connection.open(dbPath(), DatabaseKey::rawHex(), false));
-    Sqlite::Statement row(connection, "SELECT typeof(rs4), typeof(rs6), typeof(rs7), typeof(rs9), "
-                                      "rs10 FROM book1");
+    Sqlite::Statement row(connection,
+        "SELECT typeof(rs4), typeof(rs6), typeof(rs7), typeof(rs9), "
+        "rs10 FROM book1");
     QCOMPARE(row.step(), Sqlite::Statement::Step::Row);
     QCOMPARE(row.text(0), u"null"_s);
     QCOMPARE(row.text(1), u"text"_s);
@@ -148,7 +151,7 @@ void DiaryStoreTest::emptyFieldsAreEmptyTextNotNull()
     QCOMPARE(row.text(4), u"0"_s);
 
     QCOMPARE(keysOf(store().listEntries(EntryList::uncategorised(SortOrder::Ascending))),
-             QStringList{bare.key});
+        QStringList { bare.key });
 }
 
 void DiaryStoreTest::sharedKeyActsOnFirstRowOnly()
@@ -187,16 +190,22 @@ void DiaryStoreTest::listsFilterAndOrder()
         EntryList list;
         QStringList keys;
     } cases[] = {
-        {L::all(up), {u"19991231235959"_s, u"20000101000000"_s, u"20071130220000"_s, u"20230915080000"_s}},
-        {L::all(down), {u"20230915080000"_s, u"20071130220000"_s, u"20000101000000"_s, u"19991231235959"_s}},
-        {L::frequent(down), {u"20230915080000"_s, u"19991231235959"_s}},
-        {L::uncategorised(up), {u"20000101000000"_s}},
-        {L::category(u"工作"_s, up), {u"20071130220000"_s}},
-        {L::category(u"没有"_s, up), {}},
-        {L::search(u"2000年"_s, up), {u"20000101000000"_s}},
-        {L::search(u"11月"_s, up), {u"20071130220000"_s}},
-        {L::search(u"学"_s, down), {u"20230915080000"_s}},
-        {L::search(QString(), up), {u"19991231235959"_s, u"20000101000000"_s, u"20071130220000"_s, u"20230915080000"_s}},
+        { L::all(up),
+            { u"19991231235959"_s, u"20000101000000"_s, u"20071130220000"_s,
+                u"20230915080000"_s } },
+        { L::all(down),
+            { u"20230915080000"_s, u"20071130220000"_s, u"20000101000000"_s,
+                u"19991231235959"_s } },
+        { L::frequent(down), { u"20230915080000"_s, u"19991231235959"_s } },
+        { L::uncategorised(up), { u"20000101000000"_s } },
+        { L::category(u"工作"_s, up), { u"20071130220000"_s } },
+        { L::category(u"没有"_s, up), {} },
+        { L::search(u"2000年"_s, up), { u"20000101000000"_s } },
+        { L::search(u"11月"_s, up), { u"20071130220000"_s } },
+        { L::search(u"学"_s, down), { u"20230915080000"_s } },
+        { L::search(QString(), up),
+            { u"19991231235959"_s, u"20000101000000"_s, u"20071130220000"_s,
+                u"20230915080000"_s } },
     };
     for (const auto &c : cases) {
         const auto lines = store().listEntries(c.list);
@@ -204,13 +213,17 @@ void DiaryStoreTest::listsFilterAndOrder()
         QCOMPARE(keysOf(lines), c.keys);
     }
     const auto lines = store().listEntries(L::frequent(up));
-    QCOMPARE(lines->first(), (EntrySummary{u"1999年12月31日"_s, u"世纪末"_s, u"19991231235959"_s}));
+    QCOMPARE(
+        lines->first(), (EntrySummary { u"1999年12月31日"_s, u"世纪末"_s, u"19991231235959"_s }));
 }
 
 void DiaryStoreTest::listsHoldOnePage()
 {
     for (int day = 1; day <= 28; ++day)
-        QVERIFY(store().insertEntry(entry(u"201002"_s + QString::number(day).rightJustified(2, u'0') + u"070000"_s)).ok());
+        QVERIFY(store()
+                    .insertEntry(entry(
+                        u"201002"_s + QString::number(day).rightJustified(2, u'0') + u"070000"_s))
+                    .ok());
     const auto newest = store().listEntries(EntryList::all(SortOrder::Descending));
     QCOMPARE(newest->size(), contentsPageSize);
     QCOMPARE(newest->first().key, u"20100228070000"_s);
@@ -219,27 +232,28 @@ void DiaryStoreTest::listsHoldOnePage()
     EntryList second = EntryList::all(SortOrder::Descending);
     second.page = 2;
     QCOMPARE(keysOf(store().listEntries(second)),
-             (QStringList{u"20100203070000"_s, u"20100202070000"_s, u"20100201070000"_s}));
+        (QStringList { u"20100203070000"_s, u"20100202070000"_s, u"20100201070000"_s }));
     second.page = 3;
     QVERIFY(store().listEntries(second)->isEmpty());
 }
 
 void DiaryStoreTest::quotesAndWildcardsAreTakenLiterally()
 {
-    QVERIFY(store().insertEntry(entry(u"20150505050505"_s, u"It's 100%_done"_s, u"O'Brien"_s)).ok());
+    QVERIFY(
+        store().insertEntry(entry(u"20150505050505"_s, u"It's 100%_done"_s, u"O'Brien"_s)).ok());
     QVERIFY(store().insertEntry(entry(u"20150506050505"_s, u"100 percent"_s, u"OBrien"_s)).ok());
 
     const SortOrder up = SortOrder::Ascending;
     QCOMPARE(keysOf(store().listEntries(EntryList::category(u"O'Brien"_s, up))),
-             QStringList{u"20150505050505"_s});
+        QStringList { u"20150505050505"_s });
     QCOMPARE(keysOf(store().listEntries(EntryList::search(u"it's"_s, up))),
-             QStringList{u"20150505050505"_s});
+        QStringList { u"20150505050505"_s });
     QCOMPARE(keysOf(store().listEntries(EntryList::search(u"100%"_s, up))),
-             QStringList{u"20150505050505"_s});
+        QStringList { u"20150505050505"_s });
     QCOMPARE(keysOf(store().listEntries(EntryList::search(u"%_"_s, up))),
-             QStringList{u"20150505050505"_s});
+        QStringList { u"20150505050505"_s });
     QCOMPARE(keysOf(store().listEntries(EntryList::search(u"0_p"_s, up))), QStringList());
-    QCOMPARE(*store().renameCategory(u"O'Brien"_s, u"O'Neil"_s), 1);
+    QCOMPARE(*store().renameCategory({ u"O'Neil"_s }, u"O'Brien"_s, u"O'Neil"_s), 1);
     QCOMPARE(store().findEntry(u"20150505050505"_s)->value().category, u"O'Neil"_s);
 }
 
@@ -249,12 +263,14 @@ void DiaryStoreTest::categoryActionQueries()
     QVERIFY(store().insertEntry(entry(u"20010102000000"_s, {}, u"乙"_s)).ok());
     QVERIFY(store().insertEntry(entry(u"20010103000000"_s, {}, u"丙"_s)).ok());
 
-    QCOMPARE(*store().mergeCategories(u"丁"_s, u"甲"_s, u"乙"_s), 2);
+    QCOMPARE(*store().mergeCategories({ u"丙"_s, u"丁"_s }, u"丁"_s, u"甲"_s, u"乙"_s), 2);
+    QCOMPARE(store().readCategories()->mid(0, 3), (QStringList { u"丙"_s, u"丁"_s, QString() }));
     QCOMPARE(keysOf(store().listEntries(EntryList::category(u"丁"_s, SortOrder::Ascending))),
-             (QStringList{u"20010101000000"_s, u"20010102000000"_s}));
-    QCOMPARE(*store().clearCategory(u"丁"_s), 2);
+        (QStringList { u"20010101000000"_s, u"20010102000000"_s }));
+    QCOMPARE(*store().clearCategory({ u"丙"_s }, u"丁"_s), 2);
     QCOMPARE(store().listEntries(EntryList::uncategorised(SortOrder::Ascending))->size(), 2);
-    QCOMPARE(*store().renameCategory(u"无"_s, u"有"_s), 0);
+    QCOMPARE(*store().renameCategory({ u"有"_s }, u"无"_s, u"有"_s), 0);
+    QCOMPARE(store().readCategories()->first(), u"有"_s);
 
     QStringList names(20);
     names[0] = u"日记"_s;
@@ -263,9 +279,30 @@ void DiaryStoreTest::categoryActionQueries()
     QCOMPARE(*store().readCategories(), names);
 }
 
+void DiaryStoreTest::categoryListAndEntriesChangeTogether()
+{
+    QVERIFY(store().insertEntry(entry(u"20010101000000"_s, {}, u"甲"_s)).ok());
+    QVERIFY(store().writeCategories({ u"甲"_s }).ok());
+    {
+        Sqlite::Connection connection;
+        QVERIFY(connection.open(dbPath(), DatabaseKey::rawHex(), false));
+        QVERIFY(connection.execute("CREATE TRIGGER refuse BEFORE UPDATE ON book1 "
+                                   "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    }
+    QVERIFY(!store().renameCategory({ u"乙"_s }, u"甲"_s, u"乙"_s).ok());
+    QCOMPARE(store().readCategories()->first(), u"甲"_s);
+    {
+        Sqlite::Connection connection;
+        QVERIFY(connection.open(dbPath(), DatabaseKey::rawHex(), false));
+        QVERIFY(connection.execute("DROP TRIGGER refuse; DELETE FROM book4"));
+    }
+    QCOMPARE(store().clearCategory({}, u"甲"_s).error().kind, StoreError::Kind::MissingRow);
+    QCOMPARE(store().findEntry(u"20010101000000"_s)->value().category, u"甲"_s);
+}
+
 void DiaryStoreTest::draftAndAccountRows()
 {
-    const DraftRecord draft{u"雪"_s, u"草稿"_s, u"2007年3月5日"_s, u"9:05"_s, "{\\rtf1 draft}"};
+    const DraftRecord draft { u"雪"_s, u"草稿"_s, u"2007年3月5日"_s, u"9:05"_s, "{\\rtf1 draft}" };
     QVERIFY(store().writeDraft(draft).ok());
     QCOMPARE(*store().readDraft(), draft);
 
@@ -326,7 +363,7 @@ void DiaryStoreTest::unusableFilesAreNeverTouched()
     QVERIFY(!account.ok());
     QCOMPARE(int(account.error().kind), kind);
     QVERIFY2(account.error().text().contains(QDir::toNativeSeparators(dbPath())),
-             qPrintable(account.error().text()));
+        qPrintable(account.error().text()));
     QVERIFY(!store().insertEntry(entry(u"20210101000000"_s)).ok());
     QVERIFY(!store().listEntries(EntryList::all(SortOrder::Ascending)).ok());
 
@@ -358,7 +395,8 @@ void DiaryStoreTest::missingSingleRowIsReported()
     }
     QCOMPARE(store().readAccount().error().kind, StoreError::Kind::MissingRow);
     QVERIFY(store().readAccount().error().text().contains(u"book3"_s));
-    QCOMPARE(store().writeSortOrder(SortOrder::Ascending).error().kind, StoreError::Kind::MissingRow);
+    QCOMPARE(
+        store().writeSortOrder(SortOrder::Ascending).error().kind, StoreError::Kind::MissingRow);
     QCOMPARE(store().readCategories().error().kind, StoreError::Kind::MissingRow);
     QVERIFY(store().readDraft().ok());
 }

@@ -1,0 +1,13 @@
+#pragma once
+
+class AppContext;
+class CategoryManagerDialog;
+class QWidget;
+
+namespace CategoryLauncher {
+
+// The category manager, modal over owner, refreshing after every save the category labels or box
+// of whichever of the reader and writer is open; null when the list cannot be read.
+CategoryManagerDialog *showCategoryManager(AppContext &context, QWidget &owner);
+
+} // namespace CategoryLauncher
