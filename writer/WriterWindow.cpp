@@ -10,6 +10,7 @@
 #include "storage/DiaryStore.h"
 #include "writer/EditToolbar.h"
 #include "writer/FontToolbar.h"
+#include "writer/PictureInserter.h"
 #include "writer/ScratchDraft.h"
 #include "writer/WriterControls.h"
 #include "writer/WriterMenus.h"
@@ -78,6 +79,9 @@ void WriterWindow::setupCommands()
     connect(m_editing, &EditToolbar::numberMenuRequested, m_menus, &WriterMenus::popNumberMenu);
     connect(m_editing, &EditToolbar::pictureRequested, this, &WriterWindow::pictureRequested);
     connect(m_editing, &EditToolbar::emoticonRequested, this, &WriterWindow::emoticonRequested);
+    auto *pictures = new PictureInserter(*m_body, m_services.prompter, m_services.paths, this);
+    connect(this, &WriterWindow::pictureRequested, pictures, &PictureInserter::insertPicture);
+    connect(this, &WriterWindow::emoticonRequested, pictures, &PictureInserter::insertEmoticon);
 }
 
 void WriterWindow::setupClock()

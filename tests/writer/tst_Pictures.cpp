@@ -1,0 +1,325 @@
+#include "platform/AppPaths.h"
+#include "platform/DocumentPicture.h"
+#include "platform/RichTextBox.h"
+#include "reader/ReaderWindow.h"
+#include "storage/DiaryStore.h"
+#include "support/FixedClock.h"
+#include "support/RecordingSoundPlayer.h"
+#include "support/ScriptedPrompter.h"
+#include "support/TempAppFolder.h"
+#include "support/TestPictures.h"
+#include "writer/PictureInserter.h"
+#include "writer/WriterWindow.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QFileInfo>
+#include <QImage>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextImageFormat>
+#include <QtEndian>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+const QString pictureFailure = u"该文件不是图片文件或者已损坏"_s;
+const QString emoticonFailure = u"该文件不是QQ表情文件或者已损坏"_s;
+
+struct ShownPicture
+{
+    DocumentPicture::Kind kind;
+    QByteArray bytes;
+    QSizeF size;
+};
+
+QList<ShownPicture> picturesIn(const QTextDocument &document)
+{
+    QList<ShownPicture> found;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextImageFormat format = it.fragment().charFormat().toImageFormat();
+            if (const auto picture = DocumentPicture::picture(format))
+                found.append(
+                    { picture->kind, picture->bytes, { format.width(), format.height() } });
+        }
+    }
+    return found;
+}
+
+// A fresh application folder, diary and writer, with files the user can choose from.
+class Fixture
+{
+public:
+    Fixture()
+        : clock(QDateTime(QDate(2026, 3, 5), QTime(9, 30, 0)))
+        , store(folder.paths().database())
+    {
+        writer = std::make_unique<WriterWindow>(
+            WriterServices { folder.paths(), store, prompter, clock });
+        writer->setAttribute(Qt::WA_DeleteOnClose, false);
+    }
+
+    QString file(const QString &name, const QByteArray &bytes) const
+    {
+        const QString path = folder.paths().folder() + u'/' + name;
+        folder.writeFile(path, bytes);
+        return path;
+    }
+
+    void choose(const std::optional<QString> &path, const QString &command)
+    {
+        prompter.queueFile(path);
+        writer->findChild<QPushButton *>(command)->click();
+    }
+
+    RichTextBox &body() const { return writer->body(); }
+    QList<ShownPicture> pictures() const { return picturesIn(*body().document()); }
+
+    TempAppFolder folder;
+    ScriptedPrompter prompter;
+    FixedClock clock;
+    DiaryStore store;
+    std::unique_ptr<WriterWindow> writer;
+};
+
+QImage gradient(QSize size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    for (int y = 0; y < size.height(); ++y) {
+        for (int x = 0; x < size.width(); ++x)
+            image.setPixel(x, y, qRgb(x * 255 / size.width(), y * 255 / size.height(), 128));
+    }
+    return image;
+}
+
+QByteArray jpeg(QSize size, int dotsPerMetre = 3780)
+{
+    QImage image = gradient(size);
+    image.setDotsPerMeterX(dotsPerMetre);
+    image.setDotsPerMeterY(dotsPerMetre);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPEG");
+    return bytes;
+}
+
+} // namespace
+
+class PictureInserterTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void smallPictureIsPastedAtItsOwnSize_data();
+    void smallPictureIsPastedAtItsOwnSize();
+    void widePictureIsScaledToTheWritingWidth_data();
+    void widePictureIsScaledToTheWritingWidth();
+    void pictureReplacesTheSelection();
+    void unreadableFilesAreRefused_data();
+    void unreadableFilesAreRefused();
+    void cancelChangesNothing();
+    void emoticonIsSavedAndStillAnimatesInTheReader();
+};
+
+void PictureInserterTest::smallPictureIsPastedAtItsOwnSize_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<DocumentPicture::Kind>("kind");
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("JPEG kept as it is")
+        << jpeg({ 100, 60 }) << DocumentPicture::Kind::Jpeg << QSize(100, 60);
+    QTest::newRow("BMP just under the limit, stored as PNG") << TestPictures::encoded(
+        "BMP", { 239, 60 }) << DocumentPicture::Kind::Png << QSize(239, 60);
+    // The limit is a length: 300 pixels at 300 dots per inch are only an inch wide.
+    QTest::newRow("fine-resolution JPEG")
+        << jpeg({ 300, 60 }, 11811) << DocumentPicture::Kind::Jpeg << QSize(300, 60);
+}
+
+void PictureInserterTest::smallPictureIsPastedAtItsOwnSize()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(DocumentPicture::Kind, kind);
+    QFETCH(QSize, size);
+    Fixture f;
+    f.body().setPlainText(u"前后"_s);
+    QTextCursor caret = f.body().textCursor();
+    caret.setPosition(1);
+    f.body().setTextCursor(caret);
+
+    f.choose(f.file(u"small.jpg"_s, bytes), u"Command20"_s);
+
+    QCOMPARE(f.prompter.prompts().constFirst(),
+        (ScriptedPrompter::Prompt { ScriptedPrompter::Dialog::OpenFile, u"打开图片文件"_s,
+            u"图片文件(bmp、jpg)|*.bmp;*.jpg|"_s, {} }));
+    QVERIFY(f.prompter.messages().isEmpty());
+    const auto pictures = f.pictures();
+    QCOMPARE(pictures.size(), 1);
+    QCOMPARE(pictures[0].kind, kind);
+    if (kind == DocumentPicture::Kind::Jpeg)
+        QCOMPARE(pictures[0].bytes, bytes);
+    QCOMPARE(DocumentPicture::naturalSize(pictures[0].bytes), size);
+    QCOMPARE(f.body().toPlainText(), u"前\uFFFC后"_s);
+    QVERIFY(!QFileInfo::exists(f.folder.paths().scaledPicture()));
+    // The picture stays on the clipboard, as any paste source would.
+    const QMimeData *held = QApplication::clipboard()->mimeData();
+    QVERIFY(held
+        && (held->data(u"image/jpeg"_s) == pictures[0].bytes
+            || held->data(u"image/png"_s) == pictures[0].bytes));
+}
+
+void PictureInserterTest::widePictureIsScaledToTheWritingWidth_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<DocumentPicture::Kind>("kind");
+    QTest::newRow("JPEG photo stays JPEG") << jpeg({ 1000, 500 }) << DocumentPicture::Kind::Jpeg;
+    QTest::newRow("BMP at the limit")
+        << TestPictures::encoded("BMP", { 240, 120 }) << DocumentPicture::Kind::Png;
+}
+
+void PictureInserterTest::widePictureIsScaledToTheWritingWidth()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(DocumentPicture::Kind, kind);
+    Fixture f;
+    const QString btemp = f.folder.paths().scaledPicture();
+    f.folder.writeFile(btemp, "an earlier picture");
+
+    f.choose(f.file(u"wide.jpg"_s, bytes), u"Command20"_s);
+
+    QVERIFY(f.prompter.messages().isEmpty());
+    const auto pictures = f.pictures();
+    QCOMPARE(pictures.size(), 1);
+    QCOMPARE(pictures[0].kind, kind);
+    QCOMPARE(pictures[0].bytes, TempAppFolder::readFile(btemp));
+    const RichTextBox &body = f.body();
+    const int writingWidth
+        = body.lineWrapColumnOrWidth() - 2 * int(std::ceil(body.document()->documentMargin()));
+    QCOMPARE(DocumentPicture::naturalSize(pictures[0].bytes),
+        QSize(writingWidth, qRound(writingWidth / 2.0)));
+    // Wider than the page's text column would run under its frame.
+    QVERIFY(writingWidth < body.width());
+    QCOMPARE(QApplication::clipboard()->mimeData()->hasFormat(
+                 kind == DocumentPicture::Kind::Jpeg ? u"image/jpeg"_s : u"image/png"_s),
+        true);
+}
+
+void PictureInserterTest::pictureReplacesTheSelection()
+{
+    Fixture f;
+    f.body().setPlainText(u"甲乙丙"_s);
+    QTextCursor selection = f.body().textCursor();
+    selection.setPosition(1);
+    selection.setPosition(2, QTextCursor::KeepAnchor);
+    f.body().setTextCursor(selection);
+    f.choose(f.file(u"a.jpg"_s, jpeg({ 20, 20 })), u"Command20"_s);
+    f.body().setTextCursor(selection);
+    f.choose(f.file(u"a.gif"_s, TestPictures::animatedGif()), u"Command15"_s);
+
+    QCOMPARE(f.body().toPlainText(), u"甲\uFFFC\uFFFC丙"_s);
+    QVERIFY(f.prompter.messages().isEmpty());
+}
+
+void PictureInserterTest::unreadableFilesAreRefused_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("failure");
+    const QByteArray text = "这不是图片";
+    const QByteArray photo = jpeg({ 300, 200 });
+    const QByteArray gif = TestPictures::animatedGif();
+    QTest::newRow("text named .jpg") << u"Command20"_s << u"t.jpg"_s << text << pictureFailure;
+    QTest::newRow("cut-off JPEG") << u"Command20"_s << u"c.jpg"_s << photo.left(20)
+                                  << pictureFailure;
+    QByteArray huge = TestPictures::encoded("BMP", { 2, 2 });
+    qToLittleEndian<qint32>(100000, huge.data() + 18);
+    qToLittleEndian<qint32>(100000, huge.data() + 22);
+    QTest::newRow("BMP claiming 100000 × 100000 pixels")
+        << u"Command20"_s << u"h.bmp"_s << huge << pictureFailure;
+    QTest::newRow("missing picture") << u"Command20"_s << QString() << text << pictureFailure;
+    QTest::newRow("text named .gif") << u"Command15"_s << u"t.gif"_s << text << emoticonFailure;
+    QTest::newRow("JPEG named .gif") << u"Command15"_s << u"j.gif"_s << photo << emoticonFailure;
+    QTest::newRow("cut-off GIF") << u"Command15"_s << u"c.gif"_s << gif.left(12) << emoticonFailure;
+}
+
+void PictureInserterTest::unreadableFilesAreRefused()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, failure);
+    Fixture f;
+    f.body().setPlainText(u"原文"_s);
+    const QByteArray before = f.body().rtf();
+    const QString path
+        = name.isEmpty() ? f.folder.paths().folder() + u"/gone.jpg"_s : f.file(name, bytes);
+
+    f.choose(path, command);
+
+    QCOMPARE(f.prompter.messages(), QStringList { failure });
+    QCOMPARE(f.body().rtf(), before);
+    QVERIFY(!QFileInfo::exists(f.folder.paths().scaledPicture()));
+}
+
+void PictureInserterTest::cancelChangesNothing()
+{
+    Fixture f;
+    f.body().setPlainText(u"原文"_s);
+    const QByteArray before = f.body().rtf();
+    f.choose(std::nullopt, u"Command20"_s);
+    f.choose(std::nullopt, u"Command15"_s);
+    QCOMPARE(f.prompter.prompts().size(), 2);
+    QCOMPARE(f.prompter.prompts()[1].title, u"打开QQ表情文件"_s);
+    QCOMPARE(f.prompter.prompts()[1].filter, u"QQ表情文件(gif)|*.gif|"_s);
+    QVERIFY(f.prompter.messages().isEmpty());
+    QCOMPARE(f.body().rtf(), before);
+}
+
+void PictureInserterTest::emoticonIsSavedAndStillAnimatesInTheReader()
+{
+    Fixture f;
+    const QByteArray gif = TestPictures::animatedGif();
+    f.body().setPlainText(u"今天"_s);
+    f.body().moveCursor(QTextCursor::End);
+    f.choose(f.file(u"smile.gif"_s, gif), u"Command15"_s);
+    QVERIFY(f.prompter.messages().isEmpty());
+    QCOMPARE(f.pictures().size(), 1);
+    QCOMPARE(f.pictures()[0].bytes, gif);
+
+    f.writer->findChild<QLineEdit *>(u"Text2"_s)->setText(u"表情"_s);
+    f.writer->findChild<QCheckBox *>(u"Check1"_s)->setChecked(true);
+    f.writer->findChild<QPushButton *>(u"Command24"_s)->click();
+    f.writer.reset();
+
+    RecordingSoundPlayer sound;
+    ReaderWindow reader({ f.folder.paths(), f.store, f.prompter, sound, SortOrder::Ascending });
+    reader.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&reader));
+    const RichTextBox &page = reader.pageBody();
+    QVERIFY(page.toPlainText().startsWith(u"今天"_s));
+    const auto shown = picturesIn(*page.document());
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(shown[0].bytes, gif);
+    QCOMPARE(page.playingAnimations(), 1);
+    QTextCursor cursor(page.document());
+    cursor.movePosition(QTextCursor::End);
+    const QUrl name(cursor.charFormat().toImageFormat().name());
+    const auto frameColour = [&] {
+        return qvariant_cast<QImage>(page.document()->resource(QTextDocument::ImageResource, name))
+            .pixelColor(0, 0);
+    };
+    QTRY_COMPARE(frameColour(), QColor(Qt::white));
+    QTRY_COMPARE(frameColour(), QColor(Qt::black));
+}
+
+QTEST_MAIN(PictureInserterTest)
+#include "tst_Pictures.moc"

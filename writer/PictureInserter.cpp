@@ -1,0 +1,153 @@
+#include "writer/PictureInserter.h"
+
+#include "platform/AppPaths.h"
+#include "platform/DocumentPicture.h"
+#include "platform/Prompter.h"
+#include "platform/RichTextBox.h"
+
+#include <QBuffer>
+#include <QClipboard>
+#include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QImageReader>
+#include <QMimeData>
+#include <QSaveFile>
+#include <QTextDocument>
+
+#include <algorithm>
+#include <cmath>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// 96 dots per inch, for pictures that do not state their resolution.
+constexpr int screenDotsPerMetre = 3780;
+constexpr qint64 himetricPerMetre = 100000;
+// Larger files are not pictures a diary page can hold, and are refused before they are read.
+constexpr qint64 largestFile = qint64(256) * 1024 * 1024;
+
+QByteArray readSmallFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() > largestFile)
+        return {};
+    return file.readAll();
+}
+
+QImage decoded(QByteArray bytes)
+{
+    QBuffer buffer(&bytes);
+    QImageReader reader(&buffer);
+    return reader.read();
+}
+
+qint64 widthInHimetric(const QImage &image)
+{
+    const int dotsPerMetre = image.dotsPerMeterX() > 0 ? image.dotsPerMeterX() : screenDotsPerMetre;
+    return qint64(image.width()) * himetricPerMetre / dotsPerMetre;
+}
+
+QByteArray encode(const QImage &image, const char *format)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, format))
+        return {};
+    return bytes;
+}
+
+} // namespace
+
+PictureInserter::PictureInserter(
+    RichTextBox &body, Prompter &prompter, const AppPaths &paths, QObject *parent)
+    : QObject(parent)
+    , m_body(body)
+    , m_prompter(prompter)
+    , m_paths(paths)
+{ }
+
+void PictureInserter::insertPicture()
+{
+    const auto path = m_prompter.openFile(u"打开图片文件"_s, u"图片文件(bmp、jpg)|*.bmp;*.jpg|"_s);
+    if (path && !pastePicture(*path))
+        m_prompter.message(u"该文件不是图片文件或者已损坏"_s);
+}
+
+void PictureInserter::insertEmoticon()
+{
+    const auto path = m_prompter.openFile(u"打开QQ表情文件"_s, u"QQ表情文件(gif)|*.gif|"_s);
+    if (!path)
+        return;
+    const QByteArray bytes = readSmallFile(*path);
+    const bool whole
+        = DocumentPicture::kindOf(bytes) == DocumentPicture::Kind::Gif && !decoded(bytes).isNull();
+    if (!whole || !m_body.insertPicture(bytes))
+        m_prompter.message(u"该文件不是QQ表情文件或者已损坏"_s);
+}
+
+bool PictureInserter::pastePicture(const QString &path)
+{
+    const QByteArray original = readSmallFile(path);
+    const QImage image = decoded(original);
+    if (image.isNull())
+        return false;
+    const QByteArray bytes = pictureToPaste(original, image);
+    if (bytes.isEmpty())
+        return false;
+    return paste(bytes);
+}
+
+QByteArray PictureInserter::pictureToPaste(const QByteArray &original, const QImage &image) const
+{
+    if (widthInHimetric(image) >= pictureWidthLimit)
+        return scaledCopy(original, image);
+    const auto kind = DocumentPicture::kindOf(original);
+    // A BMP, or a GIF given as a picture, is stored as a still PNG.
+    return kind == DocumentPicture::Kind::Png || kind == DocumentPicture::Kind::Jpeg
+        ? original
+        : encode(image, "PNG");
+}
+
+QByteArray PictureInserter::scaledCopy(const QByteArray &original, const QImage &image) const
+{
+    const int width = writingWidth();
+    const int height = std::max(1, int(std::lround(qreal(width) * image.height() / image.width())));
+    const QImage scaled
+        = image.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    // A photo stays JPEG: as PNG it would take many times the room in the diary.
+    const bool photo = DocumentPicture::kindOf(original) == DocumentPicture::Kind::Jpeg;
+    const QByteArray bytes = encode(scaled, photo ? "JPEG" : "PNG");
+    QSaveFile file(m_paths.scaledPicture());
+    if (bytes.isEmpty() || !file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()
+        || !file.commit())
+        return {};
+    return readSmallFile(m_paths.scaledPicture());
+}
+
+int PictureInserter::writingWidth() const
+{
+    const int lineWidth = m_body.lineWrapMode() == QTextEdit::FixedPixelWidth
+        ? m_body.lineWrapColumnOrWidth()
+        : m_body.viewport()->width();
+    return std::max(1, lineWidth - 2 * int(std::ceil(m_body.document()->documentMargin())));
+}
+
+bool PictureInserter::paste(const QByteArray &bytes)
+{
+    auto *data = new QMimeData;
+    const bool jpeg = DocumentPicture::kindOf(bytes) == DocumentPicture::Kind::Jpeg;
+    const QString format = jpeg ? u"image/jpeg"_s : u"image/png"_s;
+    data->setData(format, bytes);
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    clipboard->clear();
+    clipboard->setMimeData(data);
+    const QMimeData *held = clipboard->mimeData();
+    if (!held || !held->hasFormat(format))
+        return false;
+    m_body.setFocus();
+    m_body.paste();
+    return true;
+}
