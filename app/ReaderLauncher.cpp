@@ -2,6 +2,7 @@
 
 #include "app/AppContext.h"
 #include "app/CategoryLauncher.h"
+#include "app/MenuHost.h"
 #include "platform/Prompter.h"
 #include "reader/ReaderWindow.h"
 
@@ -15,6 +16,8 @@ ReaderWindow &showReader(AppContext &context)
         reader, &ReaderWindow::exitRequested, reader, [&context] { context.exitProgram(); });
     QObject::connect(reader, &ReaderWindow::categoryManagerRequested, reader,
         [&context, reader] { CategoryLauncher::showCategoryManager(context, *reader); });
+    if (auto *host = qobject_cast<MenuHost *>(context.windows().menuHost.data()))
+        host->attach(*reader);
     // The new reader is on screen before the old one closes, so that the program never runs out
     // of windows and ends.
     reader->show();

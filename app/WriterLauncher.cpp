@@ -2,6 +2,7 @@
 
 #include "app/AppContext.h"
 #include "app/CategoryLauncher.h"
+#include "app/MenuHost.h"
 #include "app/ReaderLauncher.h"
 #include "reader/ReaderWindow.h"
 #include "writer/WriterWindow.h"
@@ -23,6 +24,8 @@ WriterWindow &showWriter(
     QObject::connect(writer, &WriterWindow::categoryManagerRequested, writer,
         [&context, writer] { CategoryLauncher::showCategoryManager(context, *writer); });
     writer->setMode(mode);
+    if (auto *host = qobject_cast<MenuHost *>(context.windows().menuHost.data()))
+        host->attach(*writer);
     // On screen before the old windows close, so that the program never runs out of windows.
     writer->show();
     if (fields)

@@ -1,5 +1,6 @@
 #include "app/AppContext.h"
 #include "app/CoverWindow.h"
+#include "app/MenuHost.h"
 #include "platform/Clock.h"
 #include "platform/QtPrompter.h"
 #include "platform/SoundEffectPlayer.h"
@@ -26,6 +27,7 @@ int main(int argc, char *argv[])
         return 1;
     }
     AppContext context(std::move(paths), prompter, clock, sound);
+    MenuHost menuHost(context);
 
     // The cover deletes itself when it closes; the program ends with its last window.
     (new CoverWindow(context))->show();

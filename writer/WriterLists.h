@@ -23,12 +23,3 @@ inline constexpr std::array<int, 54> FontSizeList = { 1, 2, 3, 4, 5, 6, 8, 9, 10
 // The style box's words: the first turns every style off, each other one toggles its style.
 inline const QStringList StyleWords = { QStringLiteral("常规"), QStringLiteral("粗体"),
     QStringLiteral("斜体"), QStringLiteral("下划线"), QStringLiteral("删除线") };
-
-// The symbol menu's and the numbering menu's characters, in menu order.
-inline const QStringList SymbolList
-    = { QStringLiteral("●"), QStringLiteral("★"), QStringLiteral("▲"), QStringLiteral("◆"),
-          QStringLiteral("■"), QStringLiteral("※"), QStringLiteral("→"), QStringLiteral("←"),
-          QStringLiteral("↑"), QStringLiteral("↓"), QStringLiteral("√") };
-inline const QStringList NumberList = { QStringLiteral("①"), QStringLiteral("②"),
-    QStringLiteral("③"), QStringLiteral("④"), QStringLiteral("⑤"), QStringLiteral("⑥"),
-    QStringLiteral("⑦"), QStringLiteral("⑧"), QStringLiteral("⑨"), QStringLiteral("⑩") };

@@ -13,7 +13,6 @@
 #include "writer/PictureInserter.h"
 #include "writer/ScratchDraft.h"
 #include "writer/WriterControls.h"
-#include "writer/WriterMenus.h"
 
 #include <QCheckBox>
 #include <QCursor>
@@ -52,7 +51,6 @@ void WriterWindow::setupCommands()
 {
     m_fonts = new FontToolbar(*this, *m_body, m_services.prompter, m_services.paths.settings());
     m_editing = new EditToolbar(*this, *m_body);
-    m_menus = new WriterMenus(*this, *m_body);
 
     QFrame *saveFrame = WriterControls::frame(*this, u"Frame6"_s, { 40, 450, 120, 44 });
     m_save = WriterControls::button(*saveFrame, u"Command24"_s, QString(), { 6, 8, 100, 28 });
@@ -67,16 +65,15 @@ void WriterWindow::setupCommands()
     setMode(WriterMode::New);
 
     connect(m_save, &QPushButton::clicked, this, &WriterWindow::saveEntry);
-    connect(m_menus, &WriterMenus::saveRequested, this, &WriterWindow::saveEntry);
     connect(store, &QPushButton::clicked, this, &WriterWindow::storeDraft);
     connect(load, &QPushButton::clicked, this, &WriterWindow::loadDraft);
     connect(
         menu, &ClickableLabel::clicked, this, [this] { emit mainMenuRequested(QCursor::pos()); });
     connect(&m_fields.categoryButton(), &QPushButton::clicked, this,
         &WriterWindow::categoryManagerRequested);
-    connect(m_body, &RichTextBox::rightButtonReleased, m_menus, &WriterMenus::popEditMenu);
-    connect(m_editing, &EditToolbar::symbolMenuRequested, m_menus, &WriterMenus::popSymbolMenu);
-    connect(m_editing, &EditToolbar::numberMenuRequested, m_menus, &WriterMenus::popNumberMenu);
+    connect(m_body, &RichTextBox::rightButtonReleased, this, &WriterWindow::editMenuRequested);
+    connect(m_editing, &EditToolbar::symbolMenuRequested, this, &WriterWindow::symbolMenuRequested);
+    connect(m_editing, &EditToolbar::numberMenuRequested, this, &WriterWindow::numberMenuRequested);
     connect(m_editing, &EditToolbar::pictureRequested, this, &WriterWindow::pictureRequested);
     connect(m_editing, &EditToolbar::emoticonRequested, this, &WriterWindow::emoticonRequested);
     auto *pictures = new PictureInserter(*m_body, m_services.prompter, m_services.paths, this);
@@ -128,7 +125,6 @@ void WriterWindow::showTime()
 void WriterWindow::setMode(WriterMode mode)
 {
     m_save->setText(captionOf(mode));
-    m_menus->setSaveCaption(captionOf(mode));
     m_fields.setDateFrameVisible(mode != WriterMode::New);
 }
 

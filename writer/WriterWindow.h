@@ -13,7 +13,6 @@ class QLabel;
 class QPushButton;
 class QTimer;
 class RichTextBox;
-class WriterMenus;
 
 // The writer `Form2`, an open book in which one entry is composed: its boxes, toolbars and clock
 // on the left page, the body on the right. A save hands over to the reader; the menus the program
@@ -25,8 +24,7 @@ class WriterWindow : public BookWindow
 public:
     explicit WriterWindow(const WriterServices &services, QWidget *parent = nullptr);
 
-    // The save button's and the edit menu's save caption; the date frame shows except for a
-    // new entry dated now.
+    // The save button's caption; the date frame shows except for a new entry dated now.
     void setMode(WriterMode mode);
     QString saveCaption() const;
     // The boxes and the body; a category is chosen only when the fields name one.
@@ -47,6 +45,11 @@ signals:
     void entrySaved();
     // "菜单": the main menu, prepared for the writer.
     void mainMenuRequested(const QPoint &globalPosition);
+    // The right button released on the body: the edit menu.
+    void editMenuRequested(const QPoint &globalPosition);
+    // "符号" and "序号": the symbol and the numbering menus.
+    void symbolMenuRequested(const QPoint &globalPosition);
+    void numberMenuRequested(const QPoint &globalPosition);
     // "分类": the category manager.
     void categoryManagerRequested();
     void pictureRequested();
@@ -69,7 +72,6 @@ private:
     EntryFields m_fields;
     FontToolbar *m_fonts = nullptr;
     EditToolbar *m_editing = nullptr;
-    WriterMenus *m_menus = nullptr;
     QPushButton *m_save = nullptr; // Command24
     QLabel *m_clock = nullptr; // Label1
     QTimer *m_clockTimer = nullptr; // Timer1

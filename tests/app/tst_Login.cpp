@@ -4,10 +4,8 @@
 #include "app/LoginDialog.h"
 #include "appearance/ClickableLabel.h"
 #include "platform/Rtf.h"
-#include "support/FixedClock.h"
-#include "support/RecordingSoundPlayer.h"
-#include "support/ScriptedPrompter.h"
 #include "support/TempAppFolder.h"
+#include "support/TestProgram.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -22,20 +20,13 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 
 // A program on a fresh application folder, started on its cover.
-class Program
+class Program : public TestProgram
 {
 public:
     Program()
-        : context(folder.paths(), prompter, clock, sound)
-        , cover(new CoverWindow(context))
+        : cover(new CoverWindow(context))
     {
         cover->show();
-    }
-
-    ~Program()
-    {
-        for (const QPointer<QWidget> &window : context.windows().inClosingOrder())
-            delete window.data();
     }
 
     LoginDialog *login() { return qobject_cast<LoginDialog *>(context.windows().login); }
@@ -57,11 +48,6 @@ public:
         QVERIFY(context.store().insertEntry(entry).ok());
     }
 
-    TempAppFolder folder;
-    ScriptedPrompter prompter;
-    FixedClock clock { QDateTime(QDate(2026, 12, 12), QTime(10, 0)) };
-    RecordingSoundPlayer sound;
-    AppContext context;
     QPointer<CoverWindow> cover;
 };
 

@@ -26,7 +26,6 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -196,8 +195,7 @@ private slots:
     void defaultFontCommands();
     void colourButton();
     void editCommands();
-    void symbolAndNumberMenus();
-    void editMenu();
+    void menusAskedForBySignal();
     void draftSurvivesARestart();
     void draftKeepsCategoryMarkAndMode();
     void leavingTheWindow();
@@ -586,7 +584,6 @@ void TestWriterWindow::launcherOpensTheModes()
     QTRY_VERIFY(!reader);
     QVERIFY(writer.isVisible());
     QCOMPARE(writer.saveCaption(), u"保存修改"_s);
-    QCOMPARE(writer.findChild<QAction *>(u"menu308"_s)->text(), u"保存修改"_s);
     QVERIFY(!writer.findChild<QFrame *>(u"Frame7"_s)->isHidden());
     QCOMPARE(writer.fields(),
         (WriterFields { fields.weather, fields.title, fields.category, true, fields.date,
@@ -781,78 +778,23 @@ void TestWriterWindow::editCommands()
     QCOMPARE(f.body().toPlainText(), u"二三一二三"_s);
 }
 
-void TestWriterWindow::symbolAndNumberMenus()
+void TestWriterWindow::menusAskedForBySignal()
 {
     Fixture f;
     WriterWindow &writer = f.open();
     writer.show();
     QVERIFY(QTest::qWaitForWindowExposed(&writer));
-    const auto names = [&f](const QString &menu) {
-        QStringList found;
-        for (const QAction *action : f.child<QMenu>(menu).actions())
-            found.append(action->objectName() + u' ' + action->text());
-        return found;
-    };
-    QCOMPARE(names(u"menu4"_s),
-        QStringList({ u"menu401 ●"_s, u"menu402 ★"_s, u"menu403 ▲"_s, u"menu404 ◆"_s,
-            u"menu405 ■"_s, u"menu406 ※"_s, u"menu407 →"_s, u"menu408 ←"_s, u"menu409 ↑"_s,
-            u"menu410 ↓"_s, u"menu411 √"_s }));
-    QCOMPARE(names(u"menu5"_s),
-        QStringList(
-            { u"menu501 ①"_s, u"memu502 ②"_s, u"menu503 ③"_s, u"menu504 ④"_s, u"menu505 ⑤"_s,
-                u"memu506 ⑥"_s, u"menu507 ⑦"_s, u"menu508 ⑧"_s, u"menu509 ⑨"_s, u"menu510 ⑩"_s }));
-
-    f.click(u"Command23"_s);
-    QTRY_VERIFY(f.child<QMenu>(u"menu5"_s).isVisible());
-    f.body().setPlainText(u"甲乙丙丁"_s);
-    QTextCursor cursor = f.body().textCursor();
-    cursor.setPosition(0);
-    cursor.setPosition(3, QTextCursor::KeepAnchor);
-    f.body().setTextCursor(cursor);
-    f.child<QAction>(u"menu510"_s).trigger();
-    QCOMPARE(f.body().toPlainText(), u"⑩丁"_s);
-    f.child<QMenu>(u"menu5"_s).hide();
-
-    f.click(u"Command14"_s);
-    QTRY_VERIFY(f.child<QMenu>(u"menu4"_s).isVisible());
-    f.child<QAction>(u"menu402"_s).trigger();
-    QCOMPARE(f.body().toPlainText(), u"⑩★丁"_s);
-    QVERIFY(f.body().hasFocus());
-}
-
-void TestWriterWindow::editMenu()
-{
-    Fixture f;
-    WriterWindow &writer = f.open(WriterMode::Past);
-    writer.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&writer));
-    QSignalSpy saved(&writer, &WriterWindow::entrySaved);
-    QMenu &menu = f.child<QMenu>(u"menu3"_s);
-    QStringList captions;
-    for (const QAction *action : menu.actions())
-        captions.append(action->objectName() + u' ' + action->text()
-            + (action->isEnabled() ? QString() : u" (off)"_s));
-    QCOMPARE(captions,
-        QStringList({ u"menu301 撤消    Ctrl+Z"_s, u"menu302 ━━━━━━━ (off)"_s,
-            u"menu303 剪切    Ctrl+X"_s, u"menu304 复制    Ctrl+C"_s, u"menu305 粘贴    Ctrl+V"_s,
-            u"menu306 删除    Del"_s, u"menu307 ━━━━━━━ (off)"_s, u"menu308 保存往事"_s }));
-
+    QSignalSpy edit(&writer, &WriterWindow::editMenuRequested);
+    QSignalSpy symbols(&writer, &WriterWindow::symbolMenuRequested);
+    QSignalSpy numbers(&writer, &WriterWindow::numberMenuRequested);
     QTest::mouseClick(f.body().viewport(), Qt::LeftButton);
-    QVERIFY(!menu.isVisible());
+    QCOMPARE(edit.size(), 0);
     QTest::mouseClick(f.body().viewport(), Qt::RightButton);
-    QTRY_VERIFY(menu.isVisible());
-    menu.hide();
-
-    f.body().setPlainText(u"一二"_s);
-    f.body().moveCursor(QTextCursor::Start);
-    f.child<QAction>(u"menu306"_s).trigger();
-    QCOMPARE(f.body().toPlainText(), u"二"_s);
-    f.child<QAction>(u"menu301"_s).trigger();
-    QCOMPARE(f.body().toPlainText(), u"一二"_s);
-    f.typeDate(u"2007年03月05日"_s, u"08:00:00"_s);
-    f.child<QAction>(u"menu308"_s).trigger();
-    QCOMPARE(saved.size(), 1);
-    QCOMPARE(f.entries().size(), 1);
+    QCOMPARE(edit.size(), 1);
+    f.click(u"Command14"_s);
+    f.click(u"Command23"_s);
+    QCOMPARE(symbols.size(), 1);
+    QCOMPARE(numbers.size(), 1);
 }
 
 void TestWriterWindow::draftSurvivesARestart()

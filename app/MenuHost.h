@@ -1,0 +1,72 @@
+#pragma once
+
+#include "app/MenuTables.h"
+#include "storage/EntryRecord.h"
+#include "writer/EditCommand.h"
+
+#include <QHash>
+#include <QWidget>
+
+class AppContext;
+class QAction;
+class QMenu;
+class ReaderWindow;
+class WriterWindow;
+
+// The menu host `Dialog5`, never shown: it owns every pop-up menu of the book windows, prepares
+// them for the window that asks and runs their commands.
+class MenuHost : public QWidget
+{
+    Q_OBJECT
+
+public:
+    enum class Book { Writer, Reader };
+
+    explicit MenuHost(AppContext &context);
+
+    // The main menu with the lines the book offers and the order marked; null while the
+    // background designer is on screen, when nothing pops up.
+    QMenu *prepareMainMenu(Book book);
+    QMenu &menu(const QString &name) const;
+    // Runs an item as a click on it would; a greyed line runs nothing.
+    void trigger(const QString &itemName) const;
+    void markSortOrder(SortOrder order);
+
+    // The book window's requests for the host's menus, popped at the pointer.
+    void attach(ReaderWindow &reader);
+    void attach(WriterWindow &writer);
+
+private:
+    using Handler = void (MenuHost::*)();
+
+    void build(const QString &name, const QList<MenuRow> &rows);
+    void connectCommand(QAction &action, const MenuRow &row);
+    void setItemCaption(const QString &itemName, const QString &caption) const;
+    void popUp(const QString &name, const QPoint &globalPosition);
+    void setItemVisible(const QString &itemName, bool visible) const;
+    void popMainMenu(Book book, const QPoint &globalPosition);
+
+    void write();
+    void read();
+    void editCategories();
+    void ascending();
+    void descending();
+    void changePassword();
+    void cover();
+    void about();
+    void exit();
+    void edit(EditCommand command);
+    void save();
+    void type(const QString &character);
+    void copy();
+    void selectAll();
+    void notYetDone();
+
+    void clearBooks();
+    QWidget &owner();
+    ReaderWindow *reader() const;
+    WriterWindow *writer() const;
+
+    AppContext &m_context;
+    QHash<QString, QMenu *> m_menus;
+};

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "app/AppContext.h"
+#include "support/FixedClock.h"
+#include "support/RecordingSoundPlayer.h"
+#include "support/ScriptedPrompter.h"
+#include "support/TempAppFolder.h"
+
+// The program's shared state on a fresh application folder, with scripted seams; every window it
+// opened is deleted with it. For tests that link the app library.
+class TestProgram
+{
+public:
+    TestProgram()
+        : context(folder.paths(), prompter, clock, sound)
+    { }
+
+    ~TestProgram()
+    {
+        for (const QPointer<QWidget> &window : context.windows().inClosingOrder())
+            delete window.data();
+    }
+
+    TempAppFolder folder;
+    ScriptedPrompter prompter;
+    FixedClock clock { QDateTime(QDate(2026, 12, 12), QTime(10, 0)) };
+    RecordingSoundPlayer sound;
+    AppContext context;
+};
