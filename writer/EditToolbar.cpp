@@ -85,14 +85,14 @@ EditToolbar::EditToolbar(QWidget &window, RichTextBox &body)
     };
     for (const auto &[button, command] : edits)
         connect(button, &QPushButton::clicked, this,
-            [this, command] { runEditCommand(m_body, command); });
+            [this, command = command] { runEditCommand(m_body, command); });
     const std::pair<QPushButton *, RichTextBox::Alignment> alignments[] = {
         { pictureButtons[3], RichTextBox::Alignment::Left },
         { pictureButtons[4], RichTextBox::Alignment::Centre },
         { pictureButtons[5], RichTextBox::Alignment::Right },
     };
     for (const auto &[button, alignment] : alignments)
-        connect(button, &QPushButton::clicked, this, [this, alignment] {
+        connect(button, &QPushButton::clicked, this, [this, alignment = alignment] {
             m_body.setParagraphAlignment(alignment);
             m_body.setFocus();
         });
