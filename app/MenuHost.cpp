@@ -5,6 +5,7 @@
 #include "app/CategoryLauncher.h"
 #include "app/ChangePasswordDialog.h"
 #include "app/CoverWindow.h"
+#include "app/EntryCommands.h"
 #include "app/ReaderLauncher.h"
 #include "app/WriterLauncher.h"
 #include "platform/Prompter.h"
@@ -59,6 +60,11 @@ void MenuHost::connectCommand(QAction &action, const MenuRow &row)
 {
     static const QHash<QString, Handler> commands {
         { u"menu101"_s, &MenuHost::write },
+        { u"menu205"_s, &MenuHost::write },
+        { u"menu201"_s, &MenuHost::modifyEntry },
+        { u"menu202"_s, &MenuHost::deleteEntry },
+        { u"menu204"_s, &MenuHost::insertPastEntry },
+        { u"menu203"_s, &MenuHost::exportEntry },
         { u"menu102"_s, &MenuHost::read },
         { u"menu103"_s, &MenuHost::editCategories },
         { u"menu106"_s, &MenuHost::ascending },
@@ -171,6 +177,26 @@ void MenuHost::attach(WriterWindow &writer)
 void MenuHost::write()
 {
     WriterLauncher::showWriter(m_context, WriterMode::New);
+}
+
+void MenuHost::modifyEntry()
+{
+    EntryCommands::modifyEntry(m_context);
+}
+
+void MenuHost::deleteEntry()
+{
+    EntryCommands::deleteEntry(m_context);
+}
+
+void MenuHost::insertPastEntry()
+{
+    EntryCommands::insertPastEntry(m_context);
+}
+
+void MenuHost::exportEntry()
+{
+    EntryCommands::exportEntry(m_context);
 }
 
 void MenuHost::read()

@@ -47,6 +47,10 @@ private:
     void popMainMenu(Book book, const QPoint &globalPosition);
 
     void write();
+    void modifyEntry();
+    void deleteEntry();
+    void insertPastEntry();
+    void exportEntry();
     void read();
     void editCategories();
     void ascending();

@@ -94,8 +94,13 @@ void EntryFields::fill(const WriterFields &fields)
         m_category->setCurrentText(fields.category);
     }
     m_frequent->setChecked(fields.frequent);
-    m_date->setText(fields.date);
-    m_time->setText(fields.time);
+    setDateTime(fields.date, fields.time);
+}
+
+void EntryFields::setDateTime(const QString &date, const QString &time)
+{
+    m_date->setText(date);
+    m_time->setText(time);
 }
 
 void EntryFields::setCategories(const QStringList &names)

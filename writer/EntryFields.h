@@ -22,6 +22,7 @@ public:
     WriterFields read() const;
     // A category is chosen only when there is one, so that filling never takes a choice away.
     void fill(const WriterFields &fields);
+    void setDateTime(const QString &date, const QString &time);
     void setCategories(const QStringList &names);
     void setDateFrameVisible(bool visible);
 

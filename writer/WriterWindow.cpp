@@ -139,6 +139,11 @@ void WriterWindow::fill(const WriterFields &fields)
     m_body->setRtf(fields.body);
 }
 
+void WriterWindow::setDateTime(const QString &date, const QString &time)
+{
+    m_fields.setDateTime(date, time);
+}
+
 WriterFields WriterWindow::fields() const
 {
     WriterFields fields = m_fields.read();

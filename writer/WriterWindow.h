@@ -29,6 +29,8 @@ public:
     QString saveCaption() const;
     // The boxes and the body; a category is chosen only when the fields name one.
     void fill(const WriterFields &fields);
+    // Only the date and time boxes, so that the body keeps the default font it opened with.
+    void setDateTime(const QString &date, const QString &time);
     WriterFields fields() const;
     RichTextBox &body() const { return *m_body; }
     // Every command that leaves the writer empties the body first.

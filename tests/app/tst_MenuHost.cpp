@@ -201,7 +201,7 @@ void TestMenuHost::linesThatRunNothingOrSayNotReady()
     QCOMPARE(program.reader(), &reader);
 
     const QStringList later { u"menu111"_s, u"menu112"_s, u"menu113"_s, u"menu1151"_s, u"menu108"_s,
-        u"memu130"_s, u"menu205"_s, u"menu201"_s, u"menu204"_s, u"menu202"_s, u"menu203"_s };
+        u"memu130"_s };
     for (const QString &item : later)
         program.host->trigger(item);
     QCOMPARE(program.prompter.messages(), QStringList(later.size(), u"该功能尚未完成"_s));
