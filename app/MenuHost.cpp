@@ -4,7 +4,9 @@
 #include "app/AppContext.h"
 #include "app/CategoryLauncher.h"
 #include "app/ChangePasswordDialog.h"
+#include "app/CompactDialog.h"
 #include "app/CoverWindow.h"
+#include "app/DataTools.h"
 #include "app/EntryCommands.h"
 #include "app/ReaderLauncher.h"
 #include "app/WriterLauncher.h"
@@ -72,6 +74,10 @@ void MenuHost::connectCommand(QAction &action, const MenuRow &row)
         { u"menu207"_s, &MenuHost::ascending },
         { u"menu208"_s, &MenuHost::descending },
         { u"menu109"_s, &MenuHost::changePassword },
+        { u"menu111"_s, &MenuHost::backUp },
+        { u"menu112"_s, &MenuHost::restore },
+        { u"menu113"_s, &MenuHost::compact },
+        { u"menu1151"_s, &MenuHost::dataSize },
         { u"menu120"_s, &MenuHost::cover },
         { u"menu117"_s, &MenuHost::about },
         { u"menu118"_s, &MenuHost::exit },
@@ -224,6 +230,26 @@ void MenuHost::descending()
 void MenuHost::changePassword()
 {
     ChangePasswordDialog::showFor(m_context, owner());
+}
+
+void MenuHost::backUp()
+{
+    DataTools::backUp(m_context, owner());
+}
+
+void MenuHost::restore()
+{
+    DataTools::restore(m_context, owner());
+}
+
+void MenuHost::compact()
+{
+    CompactDialog::showFor(m_context, owner());
+}
+
+void MenuHost::dataSize()
+{
+    DataTools::showSize(m_context);
 }
 
 void MenuHost::cover()

@@ -56,6 +56,10 @@ private:
     void ascending();
     void descending();
     void changePassword();
+    void backUp();
+    void restore();
+    void compact();
+    void dataSize();
     void cover();
     void about();
     void exit();

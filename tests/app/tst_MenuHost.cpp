@@ -200,8 +200,7 @@ void TestMenuHost::linesThatRunNothingOrSayNotReady()
     QVERIFY(program.prompter.messages().isEmpty());
     QCOMPARE(program.reader(), &reader);
 
-    const QStringList later { u"menu111"_s, u"menu112"_s, u"menu113"_s, u"menu1151"_s, u"menu108"_s,
-        u"memu130"_s };
+    const QStringList later { u"menu108"_s, u"memu130"_s };
     for (const QString &item : later)
         program.host->trigger(item);
     QCOMPARE(program.prompter.messages(), QStringList(later.size(), u"该功能尚未完成"_s));

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QDialog>
+
+class AppContext;
+class QPushButton;
+
+// The advisory dialog `Dialog4` ("忠告") before a compaction: what it gains and risks, and on
+// 确定 the compaction itself, after which the dialog closes whatever the outcome.
+class CompactDialog : public QDialog
+{
+    Q_OBJECT
+
+public:
+    CompactDialog(AppContext &context, QWidget &owner);
+
+    // Modal over owner, without blocking the caller; it deletes itself when closed.
+    static CompactDialog &showFor(AppContext &context, QWidget &owner);
+
+    // The lines of the read-only text box.
+    static QStringList advice();
+
+private:
+    void compact();
+    void finish(bool compacted);
+
+    AppContext &m_context;
+    QPushButton *m_ok;
+    QPushButton *m_cancel;
+};

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+
+class AppContext;
+class QWidget;
+
+// The main menu's data tools that need no window of their own: backing the diary up, restoring
+// a backup and telling the diary's size. Compaction has its dialog, CompactDialog.
+namespace DataTools {
+
+// The filter of both file dialogs.
+QString backupFilter();
+
+// Each copy runs off the interface thread behind a wait dialog over owner, then says how it went.
+void backUp(AppContext &context, QWidget &owner);
+void restore(AppContext &context, QWidget &owner);
+
+void showSize(AppContext &context);
+QString sizeMessage(qint64 bytes);
+
+} // namespace DataTools

@@ -1,0 +1,123 @@
+#include "storage/DiaryFileCheck.h"
+
+#include "storage/DatabaseKey.h"
+#include "storage/Sqlite.h"
+
+#include <QFileInfo>
+#include <QTemporaryFile>
+
+#define SQLITE_HAS_CODEC 1
+#include <sqlcipher/sqlite3.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace DiaryFileCheck {
+
+namespace {
+
+struct TableShape
+{
+    const char *columnsQuery;
+    const char *singleRowQuery; // null for book1, which holds any number of rows
+    int rsColumns;
+};
+
+// The program reads columns by position, so each table must start with id, rs1, rs2, ….
+constexpr TableShape diaryTables[] = {
+    { "PRAGMA table_info(book1)", nullptr, 10 },
+    { "PRAGMA table_info(book2)", "SELECT count(*) FROM book2 WHERE id = 1", 7 },
+    { "PRAGMA table_info(book3)", "SELECT count(*) FROM book3 WHERE id = 1", 3 },
+    { "PRAGMA table_info(book4)", "SELECT count(*) FROM book4 WHERE id = 1", 20 },
+};
+
+class Check
+{
+public:
+    explicit Check(QString path)
+        : m_path(std::move(path))
+    { }
+
+    StoreStatus run()
+    {
+        const QFileInfo info(m_path);
+        if (!info.exists())
+            return error(StoreError::Kind::Failed, u"文件不存在。"_s);
+        if (!info.isFile())
+            return error(StoreError::Kind::Unreadable, u"这不是一个文件。"_s);
+        if (info.size() == 0)
+            return error(StoreError::Kind::Empty, u"文件是空的（0 字节）。"_s);
+        if (!m_connection.open(m_path, DatabaseKey::rawHex(), false))
+            return engineError();
+        if (auto failure = checkPages())
+            return *failure;
+        for (const TableShape &table : diaryTables) {
+            if (auto failure = checkTable(table))
+                return *failure;
+        }
+        return Done {};
+    }
+
+private:
+    StoreError error(StoreError::Kind kind, const QString &cause) const
+    {
+        return { kind, m_path, cause };
+    }
+
+    StoreError engineError() const
+    {
+        const Sqlite::Failure &failure = m_connection.failure();
+        if (failure.code == SQLITE_NOTADB || failure.code == SQLITE_CORRUPT)
+            return error(
+                StoreError::Kind::Damaged, u"文件已损坏，或者不是用本程序的密钥加密的日记。"_s);
+        return error(StoreError::Kind::Failed, u"数据库出错（%1）。"_s.arg(failure.text));
+    }
+
+    std::optional<StoreError> checkPages()
+    {
+        Sqlite::Statement check(m_connection, "PRAGMA quick_check");
+        if (check.step() != Sqlite::Statement::Step::Row)
+            return engineError();
+        if (check.text(0) != u"ok"_s)
+            return error(StoreError::Kind::Damaged, u"文件已损坏（%1）。"_s.arg(check.text(0)));
+        return std::nullopt;
+    }
+
+    std::optional<StoreError> checkTable(const TableShape &table)
+    {
+        Sqlite::Statement columns(m_connection, table.columnsQuery);
+        for (int position = 0; position <= table.rsColumns; ++position) {
+            const QString expected = position == 0 ? u"id"_s : u"rs%1"_s.arg(position);
+            if (columns.step() != Sqlite::Statement::Step::Row || columns.text(1) != expected)
+                return error(StoreError::Kind::NotADiary,
+                    u"文件可以打开，但缺少日记的数据表或其中的列，不是本程序的日记。"_s);
+        }
+        if (!table.singleRowQuery)
+            return std::nullopt;
+        Sqlite::Statement rows(m_connection, table.singleRowQuery);
+        if (rows.step() != Sqlite::Statement::Step::Row)
+            return engineError();
+        if (rows.integer(0) != 1)
+            return error(StoreError::Kind::MissingRow, u"有一个数据表缺少它唯一的一行记录。"_s);
+        return std::nullopt;
+    }
+
+    QString m_path;
+    Sqlite::Connection m_connection;
+};
+
+} // namespace
+
+StoreStatus checkFile(const QString &path)
+{
+    return Check(path).run();
+}
+
+StoreStatus checkBytes(const QByteArray &bytes)
+{
+    QTemporaryFile file;
+    if (!file.open() || file.write(bytes) != bytes.size() || !file.flush())
+        return StoreError { StoreError::Kind::Failed, file.fileName(), u"无法写入临时文件。"_s };
+    return checkFile(file.fileName());
+}
+
+} // namespace DiaryFileCheck

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "storage/StoreError.h"
+
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+// Work on the diary file as a whole: copying it to a backup, putting a backup in its place,
+// rewriting it compactly and telling its size. Each call runs to its end and may take long on a
+// large diary, so callers run it off the interface thread. The diary file is only ever replaced
+// by an atomic rename of a complete, checked file, so at every moment a whole diary is in place.
+class DiaryMaintenance
+{
+public:
+    // Reports bytes done out of the total while a copy runs; called on the working thread.
+    using Progress = std::function<void(qint64 done, qint64 total)>;
+
+    explicit DiaryMaintenance(QString databaseFile);
+
+    // The compacted copy, beside the diary while a compaction runs.
+    QString compactionFile() const;
+    // A restored copy, beside the diary until it has been checked.
+    QString restoreFile() const;
+
+    // A byte-for-byte copy taken while the diary's read lock keeps every write out of it; an
+    // existing target is replaced only once the copy is complete.
+    StoreStatus backup(const QString &target, const Progress &progress = {}) const;
+    // Takes the place of the diary only if the copy of source is a diary this program can open.
+    StoreStatus restore(const QString &source, const Progress &progress = {}) const;
+    // Rewrites the diary without its free pages into the compaction file, checks it and renames
+    // it over the diary.
+    StoreStatus compact() const;
+
+    // The diary's length in bytes, or nothing when there is no diary file.
+    std::optional<qint64> size() const;
+    // A length in megabytes (of 1024 × 1024 bytes) with two decimals.
+    static QString megabytes(qint64 bytes);
+
+private:
+    StoreStatus exportTo(const QString &target) const;
+    StoreStatus replaceDiaryWith(const QString &checkedFile) const;
+
+    QString m_file;
+};

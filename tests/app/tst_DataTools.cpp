@@ -1,0 +1,221 @@
+#include "app/CompactDialog.h"
+#include "app/DataTools.h"
+#include "app/MenuHost.h"
+#include "storage/DiaryMaintenance.h"
+#include "support/TestProgram.h"
+
+#include <QDir>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+class Program : public TestProgram
+{
+public:
+    Program()
+        : host(new MenuHost(context))
+    {
+        store().insertEntry({ "{\\rtf1 a}", u"2026年12月12日"_s, u"10:00:00"_s, u"晴"_s, u"一"_s,
+            u"20261212100000"_s, QString(), u"0"_s });
+    }
+
+    DiaryStore &store() { return context.store(); }
+    QString diary() const { return folder.paths().database(); }
+    QString outside(const QString &name) const { return folder.paths().folder() + u'/' + name; }
+    QStringList keys()
+    {
+        QStringList found;
+        const auto lines = store().listEntries(EntryList::all(SortOrder::Ascending));
+        for (const EntrySummary &line : *lines)
+            found.append(line.key);
+        return found;
+    }
+    CompactDialog *compactDialog()
+    {
+        return qobject_cast<CompactDialog *>(context.windows().compact.data());
+    }
+
+    MenuHost *host;
+};
+
+} // namespace
+
+class TestDataTools : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void backupAndRestore();
+    void cancelSaysNothing();
+    void failuresLeaveDiary_data();
+    void failuresLeaveDiary();
+    void adviceDialog();
+    void compaction_data();
+    void compaction();
+    void dataSize_data();
+    void dataSize();
+    void dataSizeWithoutDiary();
+};
+
+void TestDataTools::backupAndRestore()
+{
+    Program program;
+    const QString backup = program.outside(u"我的 日记 备份.mybak"_s);
+    program.prompter.queueFile(backup);
+    program.host->trigger(u"menu111"_s);
+    QTRY_COMPARE(program.prompter.messages(), QStringList { u"备份成功"_s });
+    QCOMPARE(TempAppFolder::readFile(backup), TempAppFolder::readFile(program.diary()));
+
+    QVERIFY(*program.store().deleteEntry(u"20261212100000"_s));
+    program.prompter.queueFile(backup);
+    program.host->trigger(u"menu112"_s);
+    QTRY_COMPARE(program.prompter.messages(), QStringList({ u"备份成功"_s, u"还原成功"_s }));
+    QCOMPARE(program.keys(), QStringList { u"20261212100000"_s });
+    using Prompt = ScriptedPrompter::Prompt;
+    const QString filter = u"数据文件(.mybak)|*.mybak|"_s;
+    QCOMPARE(program.prompter.prompts(),
+        QList<Prompt>({ { ScriptedPrompter::Dialog::SaveFile, u"数据备份到"_s, filter, {} },
+            { ScriptedPrompter::Dialog::OpenFile, u"将该数据还原"_s, filter, {} } }));
+}
+
+void TestDataTools::cancelSaysNothing()
+{
+    Program program;
+    program.host->trigger(u"menu111"_s);
+    program.host->trigger(u"menu112"_s);
+    QTest::qWait(50);
+    QCOMPARE(program.prompter.prompts().size(), 2);
+    QVERIFY(program.prompter.messages().isEmpty());
+}
+
+void TestDataTools::failuresLeaveDiary_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("backup into a folder") << u"menu111"_s << u"user"_s << u"备份失败"_s;
+    QTest::newRow("restore from a missing name")
+        << u"menu112"_s << u"没有 这个.mybak"_s << u"还原失败"_s;
+    QTest::newRow("restore from a file that is not a diary")
+        << u"menu112"_s << u"说明 文字.mybak"_s << u"还原失败"_s;
+}
+
+void TestDataTools::failuresLeaveDiary()
+{
+    QFETCH(QString, item);
+    QFETCH(QString, file);
+    QFETCH(QString, message);
+    Program program;
+    program.folder.writeFile(program.outside(u"说明 文字.mybak"_s), "not a diary\n");
+    const QByteArray before = TempAppFolder::readFile(program.diary());
+    program.prompter.queueFile(program.outside(file));
+    program.host->trigger(item);
+    QTRY_COMPARE(program.prompter.messages(), QStringList { message });
+    QCOMPARE(TempAppFolder::readFile(program.diary()), before);
+    QCOMPARE(program.keys(), QStringList { u"20261212100000"_s });
+}
+
+void TestDataTools::adviceDialog()
+{
+    Program program;
+    program.host->trigger(u"menu113"_s);
+    CompactDialog *dialog = program.compactDialog();
+    QVERIFY(dialog && dialog->isVisible() && dialog->isModal());
+    QCOMPARE(dialog->objectName(), u"Dialog4"_s);
+    QCOMPARE(dialog->windowTitle(), u"忠告"_s);
+    auto *text = dialog->findChild<QPlainTextEdit *>(u"Text1"_s);
+    QVERIFY(text && text->isReadOnly());
+    const QStringList lines = text->toPlainText().split(u'\n');
+    QCOMPARE(lines.first(), u"执行本操作前，请仔细阅读下面文字。"_s);
+    QCOMPARE(lines[7], u"    压缩过程中如遇停电，则可能会引起数据损坏。特别是数"_s);
+    QCOMPARE(lines[11], u"（1）如果数据文件\"user.dbf\"不是很大，请不要执行本操作。"_s);
+    QCOMPARE(lines.mid(lines.size() - 2),
+        QStringList({ u" "_s, u"点击确定将压缩数据，点击取消将退出操作"_s }));
+
+    const QColor paper(222, 222, 197);
+    QCOMPARE(dialog->palette().color(QPalette::Window), paper);
+    QCOMPARE(text->palette().color(QPalette::Base), paper);
+    auto *ok = dialog->findChild<QPushButton *>(u"OKButton"_s);
+    auto *cancel = dialog->findChild<QPushButton *>(u"CancelButton"_s);
+    QCOMPARE(ok->text(), u"确定"_s);
+    QCOMPARE(cancel->text(), u"取消"_s);
+    QCOMPARE(cancel->palette().color(QPalette::Button), paper);
+
+    cancel->click();
+    QTRY_VERIFY(!program.compactDialog());
+    QVERIFY(program.prompter.messages().isEmpty());
+}
+
+void TestDataTools::compaction_data()
+{
+    QTest::addColumn<bool>("leftoverRemovable");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("compacted") << true << u"压缩数据成功"_s;
+    QTest::newRow("failed") << false << u"压缩数据失败,如果出现运行错误，请还原您的备份。"_s;
+}
+
+void TestDataTools::compaction()
+{
+    QFETCH(bool, leftoverRemovable);
+    QFETCH(QString, message);
+    Program program;
+    const QString leftover = DiaryMaintenance(program.diary()).compactionFile();
+    if (leftoverRemovable) {
+        program.folder.writeFile(leftover, "left over");
+    } else {
+        QVERIFY(QDir().mkpath(leftover));
+        program.folder.writeFile(leftover + u"/a"_s, "a");
+    }
+    const QByteArray before = TempAppFolder::readFile(program.diary());
+    program.host->trigger(u"menu113"_s);
+    program.compactDialog()->findChild<QPushButton *>(u"OKButton"_s)->click();
+    QTRY_COMPARE(program.prompter.messages(), QStringList { message });
+    QTRY_VERIFY(!program.compactDialog());
+    QCOMPARE(program.keys(), QStringList { u"20261212100000"_s });
+    QCOMPARE(TempAppFolder::readFile(program.diary()) == before, !leftoverRemovable);
+    QCOMPARE(QFileInfo(leftover).isFile(), false);
+}
+
+void TestDataTools::dataSize_data()
+{
+    QTest::addColumn<qint64>("bytes");
+    QTest::addColumn<QString>("firstLine");
+    QTest::newRow("1 048 576") << qint64(1048576) << u"目前数据有 1.00MB"_s;
+    QTest::newRow("5 242 880") << qint64(5242880) << u"目前数据有 5.00MB"_s;
+    QTest::newRow("100 000") << qint64(100000) << u"目前数据有 0.10MB"_s;
+    QTest::newRow("past 4 GB") << (qint64(4) << 30) + 1048576 << u"目前数据有 4097.00MB"_s;
+}
+
+void TestDataTools::dataSize()
+{
+    QFETCH(qint64, bytes);
+    QFETCH(QString, firstLine);
+    Program program;
+    QFile diary(program.diary());
+    QVERIFY(diary.resize(bytes));
+    program.host->trigger(u"menu1151"_s);
+    QCOMPARE(program.prompter.messages().size(), 1);
+    QCOMPARE(program.prompter.messages().first(),
+        firstLine
+            + u"\n\nVellumine数据最大允许2048MB(2GB)\n\n如果仅仅记录文字,那么10MB恐怕够记一辈子了"
+              "\n\n加入图片与QQ表情是数据变得庞大的根源。\n\n如果您把Vellumine当成相册使用,"
+              "请务必经常查看数据大小。\n\n当数据文件在1500MB左右时,你有两种选择\n\n(1)"
+              "停止加入图片 或者\n\n(2)把另一份Vellumine当成第二册,另起炉灶继续狂加图片"_s);
+}
+
+void TestDataTools::dataSizeWithoutDiary()
+{
+    Program program;
+    QVERIFY(QFile::remove(program.diary()));
+    program.host->trigger(u"menu1151"_s);
+    QCOMPARE(program.prompter.messages(),
+        QStringList { u"找不到日记数据文件“%1”，无法得知数据大小。"_s.arg(
+            QDir::toNativeSeparators(program.diary())) });
+}
+
+QTEST_MAIN(TestDataTools)
+#include "tst_DataTools.moc"

@@ -1,0 +1,224 @@
+#include "storage/DatabaseKey.h"
+#include "storage/DiaryFileCheck.h"
+#include "storage/DiaryMaintenance.h"
+#include "storage/DiaryStore.h"
+#include "storage/Sqlite.h"
+#include "support/TempAppFolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+EntryRecord entry(const QString &key, int bodyBytes = 64)
+{
+    return { QByteArray(bodyBytes, 'x'), u"2026年12月12日"_s, u"10:00:00"_s, u"晴"_s, key, key,
+        QString(), u"0"_s };
+}
+
+QStringList keysIn(DiaryStore &store)
+{
+    QStringList keys;
+    const auto lines = store.listEntries(EntryList::all(SortOrder::Ascending));
+    for (const EntrySummary &line : *lines)
+        keys.append(line.key);
+    return keys;
+}
+
+} // namespace
+
+class DiaryMaintenanceTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+
+    void backupIsByteForByte();
+    void backupFailures_data();
+    void backupFailures();
+    void noEntryIsSavedDuringBackup();
+    void restoreBringsEntriesBack();
+    void restoreRefusesWhatIsNotADiary_data();
+    void restoreRefusesWhatIsNotADiary();
+    void checkTakesBytes();
+    void compactionReplacesLeftoverAndShrinks();
+    void failedCompactionLeavesDiary_data();
+    void failedCompactionLeavesDiary();
+
+private:
+    QString diary() const { return m_folder->paths().database(); }
+    QString outside(const QString &name) const { return m_folder->paths().folder() + u'/' + name; }
+
+    std::unique_ptr<TempAppFolder> m_folder;
+    std::unique_ptr<DiaryStore> m_store;
+    std::unique_ptr<DiaryMaintenance> m_maintenance;
+};
+
+void DiaryMaintenanceTest::init()
+{
+    m_folder = std::make_unique<TempAppFolder>();
+    m_store = std::make_unique<DiaryStore>(diary());
+    m_maintenance = std::make_unique<DiaryMaintenance>(diary());
+    QVERIFY(m_store->insertEntry(entry(u"20261212100000"_s)).ok());
+}
+
+void DiaryMaintenanceTest::backupIsByteForByte()
+{
+    QVERIFY(QDir().mkpath(outside(u"我的 备份"_s)));
+    const QString target = outside(u"我的 备份/日记 2026 年.mybak"_s);
+    m_folder->writeFile(target, "an older backup, replaced");
+    qint64 reported = 0;
+    const StoreStatus done
+        = m_maintenance->backup(target, [&](qint64 bytes, qint64) { reported = bytes; });
+    QVERIFY2(done.ok(), qPrintable(done.error().text()));
+    const QByteArray original = TempAppFolder::readFile(diary());
+    QCOMPARE(TempAppFolder::readFile(target), original);
+    QCOMPARE(reported, original.size());
+    QVERIFY(DiaryFileCheck::checkFile(target).ok());
+}
+
+void DiaryMaintenanceTest::backupFailures_data()
+{
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<bool>("removeDiary");
+    QTest::newRow("target is a folder") << u"user"_s << false;
+    QTest::newRow("target is the diary") << u"user/user.dbf"_s << false;
+    QTest::newRow("folder missing") << u"无此文件夹/a.mybak"_s << false;
+    QTest::newRow("no diary") << u"a.mybak"_s << true;
+}
+
+void DiaryMaintenanceTest::backupFailures()
+{
+    QFETCH(QString, target);
+    QFETCH(bool, removeDiary);
+    if (removeDiary)
+        QVERIFY(QFile::remove(diary()));
+    const QByteArray before = TempAppFolder::readFile(diary());
+    QVERIFY(!m_maintenance->backup(outside(target)).ok());
+    QCOMPARE(TempAppFolder::readFile(diary()), before);
+    if (removeDiary)
+        QVERIFY(!QFile::exists(outside(target)));
+}
+
+void DiaryMaintenanceTest::noEntryIsSavedDuringBackup()
+{
+    const QString target = outside(u"a.mybak"_s);
+    std::optional<StoreStatus> saveDuringCopy;
+    QVERIFY(m_maintenance
+                ->backup(target,
+                    [&](qint64, qint64) {
+                        saveDuringCopy = m_store->insertEntry(entry(u"20261212110000"_s));
+                    })
+                .ok());
+    QVERIFY(saveDuringCopy && !saveDuringCopy->ok());
+    QCOMPARE(saveDuringCopy->error().kind, StoreError::Kind::Locked);
+    QCOMPARE(TempAppFolder::readFile(target), TempAppFolder::readFile(diary()));
+    QVERIFY(m_store->insertEntry(entry(u"20261212110000"_s)).ok());
+}
+
+void DiaryMaintenanceTest::restoreBringsEntriesBack()
+{
+    const QString backup = outside(u"备份 1.mybak"_s);
+    QVERIFY(m_maintenance->backup(backup).ok());
+    QVERIFY(m_store->insertEntry(entry(u"20261213100000"_s)).ok());
+    QVERIFY(*m_store->deleteEntry(u"20261212100000"_s));
+    const StoreStatus done = m_maintenance->restore(backup);
+    QVERIFY2(done.ok(), qPrintable(done.error().text()));
+    QCOMPARE(keysIn(*m_store), QStringList { u"20261212100000"_s });
+    QCOMPARE(TempAppFolder::readFile(diary()), TempAppFolder::readFile(backup));
+    QVERIFY(!QFile::exists(m_maintenance->restoreFile()));
+}
+
+void DiaryMaintenanceTest::restoreRefusesWhatIsNotADiary_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<StoreError::Kind>("error");
+    QTest::newRow("missing name") << u"missing"_s << StoreError::Kind::Failed;
+    QTest::newRow("text file") << u"text"_s << StoreError::Kind::Damaged;
+    QTest::newRow("empty file") << u"empty"_s << StoreError::Kind::Empty;
+    QTest::newRow("diary cut short") << u"truncated"_s << StoreError::Kind::Damaged;
+    QTest::newRow("diary without book4") << u"three tables"_s << StoreError::Kind::NotADiary;
+    QTest::newRow("draft row missing") << u"no draft row"_s << StoreError::Kind::MissingRow;
+}
+
+void DiaryMaintenanceTest::restoreRefusesWhatIsNotADiary()
+{
+    QFETCH(QString, kind);
+    QFETCH(StoreError::Kind, error);
+    const QString source = outside(u"坏的 备份.mybak"_s);
+    const QByteArray diaryBytes = TempAppFolder::readFile(diary());
+    if (kind == u"text"_s)
+        m_folder->writeFile(source, QByteArray(40000, 'a'));
+    else if (kind == u"empty"_s)
+        m_folder->writeFile(source, {});
+    else if (kind == u"truncated"_s)
+        m_folder->writeFile(source, diaryBytes.left(diaryBytes.size() / 2));
+    else if (kind != u"missing"_s) {
+        QVERIFY(QFile::copy(diary(), source));
+        Sqlite::Connection connection;
+        QVERIFY(connection.open(source, DatabaseKey::rawHex(), false));
+        QVERIFY(connection.execute(
+            kind == u"three tables"_s ? "DROP TABLE book4" : "DELETE FROM book2"));
+    }
+    const StoreStatus done = m_maintenance->restore(source);
+    QVERIFY(!done.ok());
+    QCOMPARE(done.error().kind, error);
+    QCOMPARE(TempAppFolder::readFile(diary()), diaryBytes);
+    QVERIFY(!QFile::exists(m_maintenance->restoreFile()));
+    QCOMPARE(keysIn(*m_store), QStringList { u"20261212100000"_s });
+}
+
+void DiaryMaintenanceTest::checkTakesBytes()
+{
+    QVERIFY(DiaryFileCheck::checkBytes(TempAppFolder::readFile(diary())).ok());
+    QCOMPARE(DiaryFileCheck::checkBytes("SQLite format 3").error().kind, StoreError::Kind::Damaged);
+    QCOMPARE(DiaryFileCheck::checkBytes({}).error().kind, StoreError::Kind::Empty);
+}
+
+void DiaryMaintenanceTest::compactionReplacesLeftoverAndShrinks()
+{
+    for (int i = 0; i < 20; ++i)
+        QVERIFY(
+            m_store->insertEntry(entry(u"202701010000%1"_s.arg(i, 2, 10, QLatin1Char('0')), 200000))
+                .ok());
+    for (int i = 0; i < 20; ++i)
+        QVERIFY(*m_store->deleteEntry(u"202701010000%1"_s.arg(i, 2, 10, QLatin1Char('0'))));
+    m_folder->writeFile(m_maintenance->compactionFile(), "left over by a power cut");
+    const qint64 before = QFileInfo(diary()).size();
+
+    const StoreStatus done = m_maintenance->compact();
+    QVERIFY2(done.ok(), qPrintable(done.error().text()));
+    QVERIFY(QFileInfo(diary()).size() < before / 4);
+    QVERIFY(!QFile::exists(m_maintenance->compactionFile()));
+    QCOMPARE(keysIn(*m_store), QStringList { u"20261212100000"_s });
+    QCOMPARE(m_store->readAccount()->password, u"574"_s);
+    QVERIFY(m_store->insertEntry(entry(u"20261213100000"_s)).ok());
+}
+
+void DiaryMaintenanceTest::failedCompactionLeavesDiary_data()
+{
+    QTest::addColumn<QString>("cause");
+    QTest::newRow("leftover cannot be removed") << u"leftover"_s;
+    QTest::newRow("diary damaged") << u"damaged"_s;
+}
+
+void DiaryMaintenanceTest::failedCompactionLeavesDiary()
+{
+    QFETCH(QString, cause);
+    if (cause == u"leftover"_s) {
+        QVERIFY(QDir().mkpath(m_maintenance->compactionFile()));
+        m_folder->writeFile(m_maintenance->compactionFile() + u"/a"_s, "a");
+    } else {
+        m_folder->writeFile(diary(), QByteArray(65536, 'z'));
+    }
+    const QByteArray before = TempAppFolder::readFile(diary());
+    QVERIFY(!m_maintenance->compact().ok());
+    QCOMPARE(TempAppFolder::readFile(diary()), before);
+}
+
+QTEST_GUILESS_MAIN(DiaryMaintenanceTest)
+#include "tst_DiaryMaintenance.moc"
