@@ -1,15 +1,12 @@
-#include "storage/DatabaseKey.h"
 #include "storage/DiaryFileCheck.h"
 #include "storage/DiaryStore.h"
+#include "support/PlainDatabase.h"
 
-#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <cstdio>
 #include <cstdlib>
-
-#define SQLITE_HAS_CODEC 1
-#include <sqlcipher/sqlite3.h>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -19,23 +16,6 @@ bool writeFile(const QString &path, const QByteArray &bytes)
 {
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-// Random bytes never pass the pages' authentication, so the input is also read as a plain
-// database and encrypted with the diary's key: that reaches the checks of tables and rows.
-bool encryptAsDiary(const QString &plain, const QString &diary)
-{
-    if (!writeFile(diary, QByteArray()))
-        return false;
-    sqlite3 *db = nullptr;
-    bool done = sqlite3_open_v2(plain.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr)
-        == SQLITE_OK;
-    const QByteArray attach = "ATTACH DATABASE '" + diary.toUtf8() + "' AS diary KEY \"x'"
-        + DatabaseKey::rawHex() + "'\"; PRAGMA diary.cipher_page_size = 16384;"
-        + "SELECT sqlcipher_export('diary'); DETACH DATABASE diary;";
-    done = done && sqlite3_exec(db, attach.constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
-    sqlite3_close(db);
-    return done;
 }
 
 } // namespace
@@ -49,15 +29,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     QTemporaryDir folder;
     const QString plain = folder.filePath(u"plain.db"_s);
     const QString diary = folder.filePath(u"user.dbf"_s);
+    // Random bytes never pass the pages' authentication, so the input is also read as a plain
+    // database and encrypted with the diary's key: that reaches the checks of tables and rows.
     if (!writeFile(plain, bytes) || !encryptAsDiary(plain, diary))
         return 0;
     if (!DiaryFileCheck::checkFile(diary))
         return 0;
     DiaryStore store(diary);
-    if (!store.readAccount() || !store.readDraft() || !store.readCategories()
-        || !store.listEntries(EntryList::all(SortOrder::Ascending))
-        || !store.listEntries(EntryList::frequent(SortOrder::Descending))
-        || !store.listEntries(EntryList::search(u"一"_s, SortOrder::Ascending)))
-        std::abort();
+    const auto mustWork = [](const auto &result) {
+        if (!result) {
+            std::fprintf(stderr, "accepted, then: %s\n", qPrintable(result.error().text()));
+            std::abort();
+        }
+    };
+    mustWork(store.readAccount());
+    mustWork(store.readDraft());
+    mustWork(store.readCategories());
+    mustWork(store.listEntries(EntryList::all(SortOrder::Ascending)));
+    mustWork(store.listEntries(EntryList::frequent(SortOrder::Descending)));
+    mustWork(store.listEntries(EntryList::search(u"一"_s, SortOrder::Ascending)));
     return 0;
 }

@@ -18,16 +18,18 @@ namespace {
 struct TableShape
 {
     const char *columnsQuery;
-    const char *singleRowQuery; // null for book1, which holds any number of rows
+    // Reads every column of the single row, so a row whose record is damaged fails here and not
+    // at the first use of the restored diary; null for book1, which holds any number of rows.
+    const char *singleRowQuery;
     int rsColumns;
 };
 
 // The program reads columns by position, so each table must start with id, rs1, rs2, ….
 constexpr TableShape diaryTables[] = {
     { "PRAGMA table_info(book1)", nullptr, 10 },
-    { "PRAGMA table_info(book2)", "SELECT count(*) FROM book2 WHERE id = 1", 7 },
-    { "PRAGMA table_info(book3)", "SELECT count(*) FROM book3 WHERE id = 1", 3 },
-    { "PRAGMA table_info(book4)", "SELECT count(*) FROM book4 WHERE id = 1", 20 },
+    { "PRAGMA table_info(book2)", "SELECT * FROM book2 WHERE id = 1", 7 },
+    { "PRAGMA table_info(book3)", "SELECT * FROM book3 WHERE id = 1", 3 },
+    { "PRAGMA table_info(book4)", "SELECT * FROM book4 WHERE id = 1", 20 },
 };
 
 class Check
@@ -93,12 +95,16 @@ private:
         }
         if (!table.singleRowQuery)
             return std::nullopt;
-        Sqlite::Statement rows(m_connection, table.singleRowQuery);
-        if (rows.step() != Sqlite::Statement::Step::Row)
-            return engineError();
-        if (rows.integer(0) != 1)
+        Sqlite::Statement row(m_connection, table.singleRowQuery);
+        switch (row.step()) {
+        case Sqlite::Statement::Step::Row:
+            return std::nullopt;
+        case Sqlite::Statement::Step::Done:
             return error(StoreError::Kind::MissingRow, u"有一个数据表缺少它唯一的一行记录。"_s);
-        return std::nullopt;
+        case Sqlite::Statement::Step::Error:
+            break;
+        }
+        return engineError();
     }
 
     QString m_path;

@@ -3,6 +3,7 @@
 #include "storage/DiaryMaintenance.h"
 #include "storage/DiaryStore.h"
 #include "storage/Sqlite.h"
+#include "support/PlainDatabase.h"
 #include "support/TempAppFolder.h"
 
 #include <QDir>
@@ -143,6 +144,7 @@ void DiaryMaintenanceTest::restoreRefusesWhatIsNotADiary_data()
     QTest::newRow("diary cut short") << u"truncated"_s << StoreError::Kind::Damaged;
     QTest::newRow("diary without book4") << u"three tables"_s << StoreError::Kind::NotADiary;
     QTest::newRow("draft row missing") << u"no draft row"_s << StoreError::Kind::MissingRow;
+    QTest::newRow("account row damaged") << u"damaged row"_s << StoreError::Kind::Damaged;
 }
 
 void DiaryMaintenanceTest::restoreRefusesWhatIsNotADiary()
@@ -157,6 +159,10 @@ void DiaryMaintenanceTest::restoreRefusesWhatIsNotADiary()
         m_folder->writeFile(source, {});
     else if (kind == u"truncated"_s)
         m_folder->writeFile(source, diaryBytes.left(diaryBytes.size() / 2));
+    else if (kind == u"damaged row"_s)
+        QVERIFY(encryptAsDiary(
+            QStringLiteral(VELLUMINE_SOURCE_DIR) + u"/tests/data/backup/damaged-account-row.db"_s,
+            source));
     else if (kind != u"missing"_s) {
         QVERIFY(QFile::copy(diary(), source));
         Sqlite::Connection connection;
