@@ -1,7 +1,9 @@
 #include "storage/DiaryFileCheck.h"
+#include "storage/DiaryMaintenance.h"
 #include "storage/DiaryStore.h"
 #include "support/PlainDatabase.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -20,7 +22,7 @@ bool writeFile(const QString &path, const QByteArray &bytes)
 
 } // namespace
 
-// A backup the check accepts must be a diary the program can use in full.
+// A backup that restore accepts must be a diary the program can use in full.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QByteArray bytes(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size));
@@ -33,9 +35,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     // database and encrypted with the diary's key: that reaches the checks of tables and rows.
     if (!writeFile(plain, bytes) || !encryptAsDiary(plain, diary))
         return 0;
-    if (!DiaryFileCheck::checkFile(diary))
+    const QString restored = folder.filePath(u"user/user.dbf"_s);
+    if (!QDir(folder.path()).mkpath(u"user"_s) || !DiaryMaintenance(restored).restore(diary))
         return 0;
-    DiaryStore store(diary);
+    DiaryStore store(restored);
     const auto mustWork = [](const auto &result) {
         if (!result) {
             std::fprintf(stderr, "accepted, then: %s\n", qPrintable(result.error().text()));

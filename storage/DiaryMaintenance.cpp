@@ -2,6 +2,7 @@
 
 #include "storage/DatabaseKey.h"
 #include "storage/DiaryFileCheck.h"
+#include "storage/DiarySchema.h"
 #include "storage/Sqlite.h"
 
 #include <QDir>
@@ -142,6 +143,12 @@ StoreStatus DiaryMaintenance::restore(const QString &source, const Progress &pro
     if (StoreStatus checked = DiaryFileCheck::checkFile(checkedFile); !checked) {
         QFile::remove(checkedFile);
         return checked;
+    }
+    if (Sqlite::Connection copy; !copy.open(checkedFile, DatabaseKey::rawHex(), false)
+        || !DiarySchema::addMissingIndexes(copy)) {
+        const QString problem = copy.failure().text;
+        QFile::remove(checkedFile);
+        return failure(checkedFile, u"无法为备份建立索引（%1）。"_s.arg(problem));
     }
     return replaceDiaryWith(checkedFile);
 }

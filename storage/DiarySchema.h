@@ -10,4 +10,8 @@ namespace DiarySchema {
 // empty database.
 bool create(Sqlite::Connection &connection);
 
+// The lists name their indexes, so a diary made without them (by another tool, or before they
+// existed) gets them before it is used.
+bool addMissingIndexes(Sqlite::Connection &connection);
+
 } // namespace DiarySchema

@@ -43,6 +43,7 @@ private slots:
     void backupFailures();
     void noEntryIsSavedDuringBackup();
     void restoreBringsEntriesBack();
+    void restoredDiaryGetsItsIndexes();
     void restoreRefusesWhatIsNotADiary_data();
     void restoreRefusesWhatIsNotADiary();
     void checkTakesBytes();
@@ -132,6 +133,21 @@ void DiaryMaintenanceTest::restoreBringsEntriesBack()
     QCOMPARE(keysIn(*m_store), QStringList { u"20261212100000"_s });
     QCOMPARE(TempAppFolder::readFile(diary()), TempAppFolder::readFile(backup));
     QVERIFY(!QFile::exists(m_maintenance->restoreFile()));
+}
+
+void DiaryMaintenanceTest::restoredDiaryGetsItsIndexes()
+{
+    const QString backup = outside(u"旧备份.mybak"_s);
+    QVERIFY(m_maintenance->backup(backup).ok());
+    {
+        Sqlite::Connection connection;
+        QVERIFY(connection.open(backup, DatabaseKey::rawHex(), false));
+        QVERIFY(connection.execute("DROP INDEX book1_by_key; DROP INDEX book1_category"));
+    }
+    const StoreStatus done = m_maintenance->restore(backup);
+    QVERIFY2(done.ok(), qPrintable(done.error().text()));
+    QCOMPARE(keysIn(*m_store), QStringList { u"20261212100000"_s });
+    QVERIFY(m_store->listEntries(EntryList::category(u"生活"_s, SortOrder::Descending)).ok());
 }
 
 void DiaryMaintenanceTest::restoreRefusesWhatIsNotADiary_data()
