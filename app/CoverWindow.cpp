@@ -52,7 +52,7 @@ void CoverWindow::setupTexts()
     exit->setCursor(hand);
     connect(open, &ClickableLabel::clicked, this, &CoverWindow::requestLogin);
     connect(this, &CoverWindow::loginRequested, this,
-            [this] { LoginDialog::showFor(m_context, *this); });
+        [this] { LoginDialog::showFor(m_context, *this); });
     connect(exit, &ClickableLabel::clicked, this, [this] { m_context.exitProgram(); });
 }
 

@@ -16,6 +16,10 @@ public:
 
     static constexpr QSize coverSize { 509, 623 };
 
+    // Each cover text with the settings section it is bound to, in the order 名著, 日记, 出版,
+    // 打开, 退出.
+    const QList<std::pair<QLabel *, QString>> &texts() const { return m_texts; }
+
 signals:
     // "打开" or Enter while the cover designer is not shown: the login dialog is wanted.
     void loginRequested();

@@ -7,6 +7,7 @@
 #include "app/CompactDialog.h"
 #include "app/CoverWindow.h"
 #include "app/DataTools.h"
+#include "app/DesignerLauncher.h"
 #include "app/EntryCommands.h"
 #include "app/ReaderLauncher.h"
 #include "app/WriterLauncher.h"
@@ -79,6 +80,8 @@ void MenuHost::connectCommand(QAction &action, const MenuRow &row)
         { u"menu113"_s, &MenuHost::compact },
         { u"menu1151"_s, &MenuHost::dataSize },
         { u"menu120"_s, &MenuHost::cover },
+        { u"menu108"_s, &MenuHost::backgroundDesigner },
+        { u"memu130"_s, &MenuHost::contentsDesigner },
         { u"menu117"_s, &MenuHost::about },
         { u"menu118"_s, &MenuHost::exit },
         { u"menu308"_s, &MenuHost::save },
@@ -97,8 +100,8 @@ void MenuHost::connectCommand(QAction &action, const MenuRow &row)
         connect(&action, &QAction::triggered, this, [this, edit] { this->edit(edit); });
         return;
     }
-    // A command whose window is not part of the program yet says so rather than doing nothing.
-    connect(&action, &QAction::triggered, this, commands.value(row.name, &MenuHost::notYetDone));
+    if (const auto handler = commands.constFind(row.name); handler != commands.cend())
+        connect(&action, &QAction::triggered, this, *handler);
 }
 
 QMenu &MenuHost::menu(const QString &name) const
@@ -254,17 +257,28 @@ void MenuHost::dataSize()
 
 void MenuHost::cover()
 {
-    QWidget *cover = m_context.windows().cover;
+    auto *cover = qobject_cast<CoverWindow *>(m_context.windows().cover.data());
     // A cover that is not open loads afresh, with its whole start-up.
     if (!cover)
         cover = new CoverWindow(m_context);
     cover->show();
+    DesignerLauncher::showCoverDesigner(m_context, *cover);
     clearBooks();
     for (const QPointer<QWidget> &book :
         { m_context.windows().writer, m_context.windows().reader }) {
         if (book)
             book->close();
     }
+}
+
+void MenuHost::contentsDesigner()
+{
+    DesignerLauncher::showContentsDesigner(m_context);
+}
+
+void MenuHost::backgroundDesigner()
+{
+    DesignerLauncher::showBackgroundDesigner(m_context);
 }
 
 void MenuHost::about()
@@ -308,11 +322,6 @@ void MenuHost::selectAll()
 {
     if (ReaderWindow *open = reader())
         open->pageBody().selectAll();
-}
-
-void MenuHost::notYetDone()
-{
-    m_context.prompter().message(u"该功能尚未完成"_s);
 }
 
 void MenuHost::clearBooks()

@@ -61,6 +61,8 @@ private:
     void compact();
     void dataSize();
     void cover();
+    void contentsDesigner();
+    void backgroundDesigner();
     void about();
     void exit();
     void edit(EditCommand command);
@@ -68,7 +70,6 @@ private:
     void type(const QString &character);
     void copy();
     void selectAll();
-    void notYetDone();
 
     void clearBooks();
     QWidget &owner();

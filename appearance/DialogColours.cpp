@@ -1,15 +1,18 @@
 #include "appearance/DialogColours.h"
 
-#include <QColor>
 #include <QPalette>
 #include <QWidget>
 
 void applyDialogColours(QWidget &dialog)
 {
-    const QColor paper(222, 222, 197);
+    applyDialogColours(dialog, QColor(222, 222, 197));
+}
+
+void applyDialogColours(QWidget &dialog, const QColor &colour)
+{
     QPalette palette = dialog.palette();
-    palette.setColor(QPalette::Window, paper);
-    palette.setColor(QPalette::Button, paper);
+    palette.setColor(QPalette::Window, colour);
+    palette.setColor(QPalette::Button, colour);
     dialog.setPalette(palette);
     dialog.setAutoFillBackground(true);
 }

@@ -22,6 +22,8 @@ public:
     ContentsPage(QWidget &window, QString leaderText);
 
     static QString caption(const EntrySummary &entry, const QString &leaderText);
+    // Lines filled from now on take the new leader; the lines on the page stay as they are.
+    void setLeaderText(const QString &leaderText) { m_leaderText = leaderText; }
 
     // Empty captions and tags, no red line.
     void clear();

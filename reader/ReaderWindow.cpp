@@ -135,6 +135,11 @@ void ReaderWindow::clearPageBody()
     m_entryPage->clearBody();
 }
 
+void ReaderWindow::setLeaderText(const QString &leaderText)
+{
+    m_contents->setLeaderText(leaderText);
+}
+
 RichTextBox &ReaderWindow::pageBody() const
 {
     return m_entryPage->body();

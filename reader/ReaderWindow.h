@@ -32,6 +32,8 @@ public:
     // Every command that leaves or restarts the reader empties the page body first.
     void clearPageBody();
     RichTextBox &pageBody() const;
+    // The leader of the contents lines filled from now on.
+    void setLeaderText(const QString &leaderText);
     // The category names of the diary into the category labels.
     void loadCategoryLabels();
 

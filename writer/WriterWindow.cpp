@@ -94,15 +94,20 @@ void WriterWindow::setupClock()
 
 void WriterWindow::start()
 {
-    namespace Settings = SettingsCatalogue;
-    loadSkin(m_services.paths.skin(Settings::read(
-        m_services.paths.settings(), Settings::Section::skin, Settings::Key::background)));
-    blendIntoPage();
+    applyBackground();
     showTime();
     m_clockTimer->start();
     m_fonts->listScreenFonts();
     m_fonts->applyDefaultFont();
     cofl();
+}
+
+void WriterWindow::applyBackground()
+{
+    namespace Settings = SettingsCatalogue;
+    loadSkin(m_services.paths.skin(Settings::read(
+        m_services.paths.settings(), Settings::Section::skin, Settings::Key::background)));
+    blendIntoPage();
 }
 
 void WriterWindow::blendIntoPage()

@@ -35,6 +35,8 @@ public:
     RichTextBox &body() const { return *m_body; }
     // Every command that leaves the writer empties the body first.
     void clearBody();
+    // The page background of the settings, taken again while the writer keeps what it holds.
+    void applyBackground();
 
     // The category box refilled from the diary, with nothing chosen.
     void cofl();

@@ -86,7 +86,7 @@ private slots:
     void mainMenuPerBook();
     void popUpPlaces();
     void nothingPopsUnderBackgroundDesigner();
-    void linesThatRunNothingOrSayNotReady();
+    void separatorLinesRunNothing();
     void orderCaptions_data();
     void orderCaptions();
     void orderCommand();
@@ -191,19 +191,13 @@ void TestMenuHost::nothingPopsUnderBackgroundDesigner()
     QVERIFY(program.host->prepareMainMenu(MenuHost::Book::Reader));
 }
 
-void TestMenuHost::linesThatRunNothingOrSayNotReady()
+void TestMenuHost::separatorLinesRunNothing()
 {
     Program program;
     ReaderWindow &reader = ReaderLauncher::showReader(program.context);
     for (const QString &line : { u"menu206"_s, u"menu209"_s })
         program.host->trigger(line);
     QVERIFY(program.prompter.messages().isEmpty());
-    QCOMPARE(program.reader(), &reader);
-
-    const QStringList later { u"menu108"_s, u"memu130"_s };
-    for (const QString &item : later)
-        program.host->trigger(item);
-    QCOMPARE(program.prompter.messages(), QStringList(later.size(), u"该功能尚未完成"_s));
     QCOMPARE(program.reader(), &reader);
 }
 
@@ -383,6 +377,8 @@ void TestMenuHost::wholeRound()
     QVERIFY(program.context.windows().cover);
     QVERIFY(program.context.windows().cover->isVisible());
     QTRY_VERIFY(!program.reader());
+    QVERIFY(program.context.windows().coverDesigner->isVisible());
+    program.context.windows().coverDesigner->close();
 
     open();
     QTRY_VERIFY(program.reader());

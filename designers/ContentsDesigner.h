@@ -1,0 +1,30 @@
+#pragma once
+
+#include "platform/AppPaths.h"
+
+#include <QWidget>
+
+class QLineEdit;
+
+// The contents-page designer `Dialog7`: the leader the reader puts between an entry's date and
+// its title on the contents page.
+class ContentsDesigner : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit ContentsDesigner(const AppPaths &paths, QWidget *parent = nullptr);
+
+signals:
+    // The leader now in use, already stored.
+    void leaderTextChanged(const QString &leaderText);
+    // "确定": the book is to be opened afresh on the reader to show the new leader.
+    void readerReloadRequested();
+
+private:
+    void confirm();
+    void restoreDefault();
+
+    AppPaths m_paths;
+    QLineEdit *m_leader = nullptr;
+};
