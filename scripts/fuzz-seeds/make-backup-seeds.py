@@ -7,7 +7,7 @@ import sqlite3
 
 source = open("storage/DiarySchema.cpp", encoding="utf-8").read()
 schema = re.search(r'R"sql\((.*)\)sql"', source, re.S).group(1)
-folder = "fuzz/corpus/backup"
+folder = "fuzz/corpus/backup_check"
 os.makedirs(folder, exist_ok=True)
 
 variants = {
