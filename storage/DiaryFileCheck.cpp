@@ -76,7 +76,9 @@ private:
 
     std::optional<StoreError> checkPages()
     {
-        Sqlite::Statement check(m_connection, "PRAGMA quick_check");
+        // The whole check, not the quick one: an index that disagrees with its table would make
+        // the restored diary's lists fail.
+        Sqlite::Statement check(m_connection, "PRAGMA integrity_check(1)");
         if (check.step() != Sqlite::Statement::Step::Row)
             return engineError();
         if (check.text(0) != u"ok"_s)

@@ -160,7 +160,9 @@ void DiaryMaintenanceTest::restoreRefusesWhatIsNotADiary_data()
     QTest::newRow("diary cut short") << u"truncated"_s << StoreError::Kind::Damaged;
     QTest::newRow("diary without book4") << u"three tables"_s << StoreError::Kind::NotADiary;
     QTest::newRow("draft row missing") << u"no draft row"_s << StoreError::Kind::MissingRow;
-    QTest::newRow("account row damaged") << u"damaged row"_s << StoreError::Kind::Damaged;
+    QTest::newRow("account row damaged") << u"damaged-account-row"_s << StoreError::Kind::Damaged;
+    QTest::newRow("index disagrees with its table")
+        << u"damaged-index"_s << StoreError::Kind::Damaged;
 }
 
 void DiaryMaintenanceTest::restoreRefusesWhatIsNotADiary()
@@ -175,9 +177,9 @@ void DiaryMaintenanceTest::restoreRefusesWhatIsNotADiary()
         m_folder->writeFile(source, {});
     else if (kind == u"truncated"_s)
         m_folder->writeFile(source, diaryBytes.left(diaryBytes.size() / 2));
-    else if (kind == u"damaged row"_s)
+    else if (kind.startsWith(u"damaged"_s))
         QVERIFY(encryptAsDiary(
-            QStringLiteral(VELLUMINE_SOURCE_DIR) + u"/tests/data/backup/damaged-account-row.db"_s,
+            QStringLiteral(VELLUMINE_SOURCE_DIR) + u"/tests/data/backup/"_s + kind + u".db"_s,
             source));
     else if (kind != u"missing"_s) {
         QVERIFY(QFile::copy(diary(), source));
