@@ -35,7 +35,10 @@ bool WindowDragger::eventFilter(QObject *watched, QEvent *event)
 
 bool WindowDragger::press(const QMouseEvent &event)
 {
-    if (QWindow *handle = m_window.windowHandle(); handle && handle->startSystemMove())
+    // The window system's own move ends only when the left button is released, so a move begun
+    // with another button would go on after it; those buttons move the window by hand.
+    if (QWindow *handle = m_window.windowHandle();
+        event.button() == Qt::LeftButton && handle && handle->startSystemMove())
         return true;
     m_movingByHand = true;
     m_grabOffset = event.globalPosition().toPoint() - m_window.pos();

@@ -6,9 +6,9 @@
 class QMouseEvent;
 class QWidget;
 
-// Moves a borderless window when any mouse button is pressed on its body. The window system's
-// own interactive move is asked for first; where it refuses (no window manager), the window
-// follows the mouse by hand until the button is released.
+// Moves a borderless window when any mouse button is pressed on its body. For the left button the
+// window system's own interactive move is asked for first; for the others, and where it refuses
+// (no window manager), the window follows the mouse by hand until the button is released.
 class WindowDragger : public QObject
 {
     Q_OBJECT

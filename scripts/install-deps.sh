@@ -14,7 +14,7 @@ packages=(
   # make package: CPack finds the package's library dependencies with dpkg-shlibdeps
   dpkg-dev file
   # a virtual display to run and look at the program where there is no screen
-  xvfb xauth imagemagick xdotool openbox
+  xvfb xauth imagemagick xdotool openbox x11-xserver-utils
 )
 
 missing=()
