@@ -118,12 +118,13 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         // Every mouse event reaches the program's window before the widget under the pointer.
-        if (!watched->isWindowType())
+        const bool press = event->type() == QEvent::MouseButtonPress;
+        if (!watched->isWindowType() || (!press && event->type() != QEvent::MouseMove))
             return false;
         const auto *mouse = static_cast<QMouseEvent *>(event);
-        if (event->type() == QEvent::MouseButtonPress && mouse->button() == Qt::RightButton)
+        if (press && mouse->button() == Qt::RightButton)
             ++rightPresses;
-        else if (event->type() == QEvent::MouseMove)
+        else if (!press)
             lastMove = mouse->globalPosition().toPoint();
         return false;
     }
