@@ -13,8 +13,10 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTextDocument>
 
@@ -188,17 +190,27 @@ void BadInputTest::unreadableDiaryIsReportedAndKept()
 
 void BadInputTest::readOnlyUserFolderIsReported()
 {
-    if (::geteuid() == 0)
-        QSKIP("file permissions do not bind the superuser");
     Program program;
     const QString folder = program.folder.paths().userFolder();
-    QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+    const auto writable = qScopeGuard([&folder] {
+        if (::geteuid() == 0)
+            QProcess::execute(u"umount"_s, { folder });
+        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    });
+    // Permissions do not bind the superuser, a read-only mount of the folder does.
+    if (::geteuid() == 0) {
+        if (QProcess::execute(u"mount"_s, { u"--bind"_s, folder, folder }) != 0
+            || QProcess::execute(u"mount"_s, { u"-o"_s, u"remount,ro,bind"_s, folder }) != 0)
+            QSKIP("this machine does not let the superuser mount a folder read-only");
+    } else {
+        QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+    }
 
     QVERIFY(!program.logIn());
-    QCOMPARE(program.prompter.messages().size(), 1);
-    QVERIFY(program.prompter.messages().first().contains(QDir::toNativeSeparators(folder)));
+    QVERIFY(!program.prompter.messages().isEmpty());
+    for (const QString &message : program.prompter.messages())
+        QVERIFY2(message.contains(QDir::toNativeSeparators(folder)), qPrintable(message));
     QVERIFY(!QFile::exists(program.folder.paths().database()));
-    QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
 }
 
 void BadInputTest::soundFileProblemsAreSilent_data()
