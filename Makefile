@@ -2,7 +2,7 @@
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: run test build deps bench package clean
+.PHONY: run test build deps bench bench-report package clean
 
 run: build
 	scripts/run.sh $(BUILD_DIR)/Vellumine
@@ -21,6 +21,9 @@ bench: build
 	QT_QPA_PLATFORM=offscreen $(BUILD_DIR)/bench/vellumine_bench
 	QT_QPA_PLATFORM=offscreen $(BUILD_DIR)/bench/vellumine_rtf_bench
 	QT_QPA_PLATFORM=offscreen $(BUILD_DIR)/bench/vellumine_reader_bench
+
+bench-report: build
+	bench/report.sh $(BUILD_DIR)
 
 package: build
 	cd $(BUILD_DIR) && cpack -G DEB

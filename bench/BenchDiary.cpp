@@ -1,5 +1,7 @@
 #include "bench/BenchDiary.h"
 
+#include "bench/BenchPicture.h"
+#include "platform/RtfHex.h"
 #include "storage/DatabaseKey.h"
 #include "storage/DiaryStore.h"
 #include "storage/Sqlite.h"
@@ -9,6 +11,8 @@
 #include <QFile>
 #include <QRandomGenerator>
 #include <QStringList>
+
+#include <algorithm>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -28,6 +32,59 @@ QString title(QRandomGenerator &random, int index)
     return text;
 }
 
+// A page of text and a picture of about 1 MB under it, written as the editor writes pictures.
+QByteArray pictureBody(QRandomGenerator &random, int index)
+{
+    constexpr int side = 590;
+    constexpr int twipsPerPixel = 15;
+    QByteArray text = body(random, 2048);
+    text.chop(1);
+    text += "\\par {\\pict\\pngblip\\picw" + QByteArray::number(side) + "\\pich"
+        + QByteArray::number(side) + "\\picwgoal" + QByteArray::number(side * twipsPerPixel)
+        + "\\pichgoal" + QByteArray::number(side * twipsPerPixel) + '\n';
+    RtfHex::append(text, BenchPicture::picture(side, quint32(index)));
+    return text + "}}";
+}
+
+void fill(const QString &path)
+{
+    DiaryStore store(path);
+    if (!store.readAccount().ok()
+        || !store.writeCategories({ u"生活"_s, u"工作"_s, u"学习"_s }).ok())
+        qFatal("cannot create the diary");
+
+    Sqlite::Connection connection;
+    if (!connection.open(path, DatabaseKey::rawHex(), false))
+        qFatal("cannot open the diary");
+    Sqlite::Transaction transaction(connection, Sqlite::Transaction::Kind::Write);
+    QRandomGenerator random(2007);
+    const QStringList categories = { QString(), u"生活"_s, u"工作"_s, u"学习"_s };
+    // Some 9 500 seconds apart on average, so that the last entry is written 30 years later.
+    QDateTime moment(QDate(1996, 1, 1), QTime(8, 0));
+    for (int i = 0; i < entryCount; ++i) {
+        moment = moment.addSecs(7200 + random.bounded(4534));
+        // The newest entry, on which the reader opens, is a picture entry marked 常用.
+        const bool last = i == entryCount - 1;
+        const QByteArray text
+            = i % 100 == 99 ? pictureBody(random, i) : body(random, 2048 + random.bounded(8192));
+        Sqlite::Statement insert(connection,
+            "INSERT INTO book1 (rs1, rs2, rs3, rs6, rs7, rs8, rs9, rs10) "
+            "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)");
+        insert.bind(1, text)
+            .bind(2, moment.toString(u"yyyy年MM月dd日"_s))
+            .bind(3, moment.toString(u"HH:mm:ss"_s))
+            .bind(4, u"晴"_s)
+            .bind(5, title(random, i))
+            .bind(6, moment.toString(u"yyyyMMddHHmmss"_s))
+            .bind(7, categories[random.bounded(categories.size())])
+            .bind(8, last || random.bounded(10) == 0 ? u"1"_s : u"0"_s);
+        if (!insert.run())
+            qFatal("insert failed");
+    }
+    if (!transaction.commit())
+        qFatal("commit failed");
+}
+
 } // namespace
 
 QString rareWord()
@@ -42,7 +99,7 @@ QString commonWord()
 QString folder()
 {
     const QByteArray fromEnv = qgetenv("VELLUMINE_BENCH_DIR");
-    return fromEnv.isEmpty() ? QDir::tempPath() + u"/vellumine-bench"_s
+    return fromEnv.isEmpty() ? QDir::tempPath() + u"/vellumine-lifetime"_s
                              : QString::fromLocal8Bit(fromEnv);
 }
 
@@ -54,8 +111,12 @@ QString databasePath()
 QByteArray body(QRandomGenerator &random, int bytes)
 {
     QByteArray text(bytes, ' ');
-    for (char &c : text)
-        c = char('a' + random.bounded(26));
+    // Eight letters from each random number: a letter each takes too long for 2.7 GB.
+    for (qsizetype i = 0; i < text.size(); i += 8) {
+        quint64 bits = random.generate64();
+        for (qsizetype j = i; j < std::min(i + 8, text.size()); ++j, bits >>= 8)
+            text[j] = char('a' + (bits & 0xff) % 26);
+    }
     return "{\\rtf1\\ansi " + text + "}";
 }
 
@@ -64,36 +125,13 @@ void ensure()
     if (QFile::exists(databasePath()))
         return;
     QDir().mkpath(folder() + u"/user"_s);
-    DiaryStore store(databasePath());
-    if (!store.readAccount().ok())
-        qFatal("cannot create the diary");
-
-    Sqlite::Connection connection;
-    if (!connection.open(databasePath(), DatabaseKey::rawHex(), false))
-        qFatal("cannot open the diary");
-    Sqlite::Transaction transaction(connection, Sqlite::Transaction::Kind::Write);
-    QRandomGenerator random(2007);
-    const QStringList categories = { QString(), u"生活"_s, u"工作"_s, u"学习"_s };
-    QDateTime moment(QDate(1990, 1, 1), QTime(8, 0));
-    for (int i = 0; i < entryCount; ++i) {
-        moment = moment.addSecs(3600 * 3 + random.bounded(3600));
-        const int size = i % 100 == 99 ? (1 << 20) : 2048 + random.bounded(8192);
-        Sqlite::Statement insert(connection,
-            "INSERT INTO book1 (rs1, rs2, rs3, rs6, rs7, rs8, rs9, rs10) "
-            "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)");
-        insert.bind(1, body(random, size))
-            .bind(2, moment.toString(u"yyyy年MM月dd日"_s))
-            .bind(3, moment.toString(u"HH:mm:ss"_s))
-            .bind(4, u"晴"_s)
-            .bind(5, title(random, i))
-            .bind(6, moment.toString(u"yyyyMMddHHmmss"_s))
-            .bind(7, categories[random.bounded(categories.size())])
-            .bind(8, random.bounded(10) == 0 ? u"1"_s : u"0"_s);
-        if (!insert.run())
-            qFatal("insert failed");
-    }
-    if (!transaction.commit())
-        qFatal("commit failed");
+    // Filled under another name, so that a run cut short leaves no diary that looks complete.
+    const QString filling = databasePath() + u".filling"_s;
+    QFile::remove(filling);
+    QFile::remove(filling + u"-journal"_s);
+    fill(filling);
+    if (!QFile::rename(filling, databasePath()))
+        qFatal("cannot move the filled diary into place");
 }
 
 } // namespace BenchDiary

@@ -5,9 +5,10 @@
 
 class QRandomGenerator;
 
-// The diary the benchmarks run on: 100 000 entries with large bodies, filled once and kept
-// between runs under $VELLUMINE_BENCH_DIR (or the temporary folder's vellumine-bench), because
-// filling 1.6 GB takes a while.
+// The diary the benchmarks run on, a lifetime's worth: 100 000 entries over 30 years, every
+// hundredth holding a picture of about 1 MB, 1 GB of pictures in all. It is filled once and kept
+// between runs under $VELLUMINE_BENCH_DIR (or the temporary folder's vellumine-lifetime), because
+// filling 2.7 GB takes a while.
 namespace BenchDiary {
 
 inline constexpr int entryCount = 100000;

@@ -6,10 +6,10 @@
 
 namespace BenchPicture {
 
-QByteArray twoMegabytePicture()
+QByteArray picture(int side, quint32 seed)
 {
-    QImage image(820, 820, QImage::Format_RGB32);
-    QRandomGenerator random(5);
+    QImage image(side, side, QImage::Format_RGB32);
+    QRandomGenerator random(seed);
     for (int y = 0; y < image.height(); ++y) {
         auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
         for (int x = 0; x < image.width(); ++x)
@@ -20,6 +20,11 @@ QByteArray twoMegabytePicture()
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "PNG");
     return png;
+}
+
+QByteArray twoMegabytePicture()
+{
+    return picture(820, 5);
 }
 
 } // namespace BenchPicture

@@ -4,8 +4,11 @@
 
 namespace BenchPicture {
 
-// A photograph-like picture of random pixels whose PNG file is about 2 MB: the largest picture an
-// entry is expected to carry.
+// A photograph-like picture of random pixels, which PNG cannot shrink: a square of the given
+// side makes a file of about three bytes a pixel.
+QByteArray picture(int side, quint32 seed);
+
+// A picture whose PNG file is about 2 MB: the largest picture an entry is expected to carry.
 QByteArray twoMegabytePicture();
 
 } // namespace BenchPicture

@@ -1,5 +1,6 @@
-// Times backup, restore and compaction of the shared benchmark diary (1.8 GB), one run each, on
-// copies in a folder of their own: the shared diary is only read.
+// Times backup, restore and compaction of the shared benchmark diary (2.7 GB), one run each
+// unless repetitions are asked for, on copies in a folder of their own, removed at the end: the
+// shared diary is only read.
 #include "bench/BenchDiary.h"
 #include "storage/DiaryMaintenance.h"
 
@@ -42,7 +43,6 @@ void run(
 
 void BM_Backup(benchmark::State &state)
 {
-    QDir().mkpath(workFolder() + u"/user"_s);
     const DiaryMaintenance shared(BenchDiary::databasePath());
     run(
         state, [&] { return shared.backup(backupFile()); }, backupFile());
@@ -61,7 +61,6 @@ void BM_Compact(benchmark::State &state)
     run(
         state, [] { return copyOfDiary().compact(); }, diary);
     state.counters[u"MB_before"_s.toStdString()] = double(before) / (1 << 20);
-    QDir(workFolder()).removeRecursively();
 }
 
 } // namespace
@@ -73,7 +72,9 @@ BENCHMARK(BM_Compact)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 int main(int argc, char **argv)
 {
     BenchDiary::ensure();
+    QDir().mkpath(workFolder() + u"/user"_s);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    QDir(workFolder()).removeRecursively();
 }

@@ -46,10 +46,14 @@ struct Bench
     }
 };
 
+// Let go before the application ends: Qt's sound cache is gone by the time statics are destroyed.
+std::unique_ptr<Bench> shared;
+
 Bench &bench()
 {
-    static Bench shared;
-    return shared;
+    if (!shared)
+        shared = std::make_unique<Bench>();
+    return *shared;
 }
 
 void addEntry(const QByteArray &body, const QString &key, const QString &time)
@@ -174,5 +178,8 @@ int main(int argc, char **argv)
                 BenchDiary::folder() + u"/sud/001.wav"_s);
             addEntries();
         },
-        removeAddedEntries);
+        [] {
+            removeAddedEntries();
+            shared.reset();
+        });
 }

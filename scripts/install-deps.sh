@@ -15,6 +15,8 @@ packages=(
   dpkg-dev file
   # a virtual display to run and look at the program where there is no screen
   xvfb xauth imagemagick xdotool openbox x11-xserver-utils
+  # make bench-report: medians from the benchmarks' JSON, peak memory of a whole process
+  jq time
 )
 
 missing=()

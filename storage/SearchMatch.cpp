@@ -15,6 +15,11 @@ unsigned char folded(char c)
     return byte >= 'A' && byte <= 'Z' ? byte + ('a' - 'A') : byte;
 }
 
+bool isAsciiLetter(char c)
+{
+    return folded(c) >= 'a' && folded(c) <= 'z';
+}
+
 std::string_view textArgument(sqlite3_value *value)
 {
     const auto *text = reinterpret_cast<const char *>(sqlite3_value_text(value));
@@ -33,6 +38,11 @@ void diaryMatch(sqlite3_context *context, int, sqlite3_value **arguments)
 
 bool contains(std::string_view text, std::string_view word)
 {
+    // A word without ASCII letters, as Chinese words are, has no case to fold, and the library's
+    // substring search is several times faster than comparing byte by byte: a rare word is
+    // looked for in every entry.
+    if (std::none_of(word.begin(), word.end(), isAsciiLetter))
+        return text.find(word) != std::string_view::npos;
     return std::search(text.begin(), text.end(), word.begin(), word.end(), [](char a, char b) {
         return folded(a) == folded(b);
     }) != text.end();

@@ -1,0 +1,251 @@
+// Times the program as its user meets it on the lifetime diary, with the windows main() makes:
+// from the press of "确定" in the login dialog until the reader has painted its first entry,
+// switching lists and searching in the reader. Two modes run a whole process for the report
+// script to time or weigh: --until-cover ends once the cover is painted, --until-reader once the
+// reader has painted its first entry.
+#include "app/AppContext.h"
+#include "app/CoverWindow.h"
+#include "app/LoginDialog.h"
+#include "app/MenuHost.h"
+#include "appearance/ClickableLabel.h"
+#include "bench/AbortingPrompter.h"
+#include "bench/BenchDiary.h"
+#include "platform/Clock.h"
+#include "platform/RichTextBox.h"
+#include "platform/SoundEffectPlayer.h"
+#include "platform/Toolkit.h"
+#include "reader/ReaderWindow.h"
+#include "settings/SettingsFile.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <cstdio>
+#include <unistd.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// Waits for the first paint of a widget: a window is only on screen once the window system has
+// asked for it to be drawn.
+class PaintWatcher final : public QObject
+{
+public:
+    explicit PaintWatcher(QWidget &widget) { widget.installEventFilter(this); }
+
+    void wait()
+    {
+        while (!m_painted)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            m_painted = true;
+        return false;
+    }
+
+private:
+    bool m_painted = false;
+};
+
+// The objects main() makes, over the benchmark folder, which holds the shipped skins and sound
+// beside the diary as a portable copy of the program does.
+struct Program
+{
+    AbortingPrompter prompter;
+    SystemClock clock;
+    SoundEffectPlayer sound;
+    AppContext context { AppPaths(BenchDiary::folder()), prompter, clock, sound };
+    MenuHost menuHost { context };
+
+    Program()
+    {
+        SettingsFile::setFailureReporter([this](const QString &text) { prompter.message(text); });
+    }
+
+    CoverWindow &showCover()
+    {
+        auto *cover = new CoverWindow(context);
+        PaintWatcher watcher(*cover);
+        cover->show();
+        watcher.wait();
+        return *cover;
+    }
+
+    // The initial password, as the dialog's hint tells it.
+    QPushButton &loginWithPassword(CoverWindow &cover)
+    {
+        LoginDialog &login = LoginDialog::showFor(context, cover);
+        login.findChild<QLineEdit *>(u"Text1"_s)->setText(u"574"_s);
+        QCoreApplication::processEvents();
+        return *login.findChild<QPushButton *>(u"Command1"_s);
+    }
+
+    ReaderWindow &reader()
+    {
+        auto *open = qobject_cast<ReaderWindow *>(context.windows().reader.data());
+        if (!open || open->markedEntryKey().isEmpty())
+            qFatal("the reader does not show an entry");
+        return *open;
+    }
+
+    // From the press of "确定" until the reader's page body is painted with the first entry.
+    ReaderWindow &enterReader(QPushButton &confirm)
+    {
+        confirm.click();
+        // The reader is made inside the click; asking for one more paint makes sure the wait
+        // ends even where the window system painted it before the watch began.
+        PaintWatcher watcher(*reader().pageBody().viewport());
+        reader().pageBody().viewport()->update();
+        watcher.wait();
+        return reader();
+    }
+
+    void closeReader()
+    {
+        if (context.windows().reader)
+            context.windows().reader->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+};
+
+void copyShippedFiles()
+{
+    const QDir resources(QStringLiteral(VELLUMINE_SOURCE_DIR "/resources"));
+    for (const QString &folder : { u"skin"_s, u"sud"_s }) {
+        QDir().mkpath(BenchDiary::folder() + u'/' + folder);
+        for (const QString &name : QDir(resources.filePath(folder)).entryList(QDir::Files))
+            QFile::copy(resources.filePath(folder + u'/' + name),
+                BenchDiary::folder() + u'/' + folder + u'/' + name);
+    }
+}
+
+Program &program()
+{
+    static Program shared;
+    return shared;
+}
+
+void BM_LoginUntilReaderShowsFirstEntry(benchmark::State &state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        QPushButton &confirm = program().loginWithPassword(program().showCover());
+        state.ResumeTiming();
+        program().enterReader(confirm);
+        state.PauseTiming();
+        program().closeReader();
+        state.ResumeTiming();
+    }
+}
+
+ReaderWindow &openReader()
+{
+    if (program().context.windows().reader)
+        return program().reader();
+    return program().enterReader(program().loginWithPassword(program().showCover()));
+}
+
+void clickAndPaint(ClickableLabel &label)
+{
+    label.click();
+    QCoreApplication::processEvents();
+}
+
+// From the list shown before to the one whose label is pressed; the way back is not timed.
+void BM_SwitchList(benchmark::State &state, const QString &label, const QString &back)
+{
+    ReaderWindow &reader = openReader();
+    auto *to = reader.findChild<ClickableLabel *>(label);
+    auto *from = reader.findChild<ClickableLabel *>(back);
+    for (auto _ : state) {
+        clickAndPaint(*to);
+        state.PauseTiming();
+        clickAndPaint(*from);
+        state.ResumeTiming();
+    }
+}
+
+void BM_Search(benchmark::State &state, const QString &word)
+{
+    ReaderWindow &reader = openReader();
+    reader.findChild<QLineEdit *>(u"Text1"_s)->setText(word);
+    auto *run = reader.findChild<ClickableLabel *>(u"Label2"_s);
+    auto *frequent = reader.findChild<ClickableLabel *>(u"Label9(0)"_s);
+    for (auto _ : state) {
+        clickAndPaint(*run);
+        state.PauseTiming();
+        clickAndPaint(*frequent);
+        state.ResumeTiming();
+    }
+}
+
+// Ends the process at once: what it weighs or how long it took is measured from outside, and
+// tearing the windows down is not part of it.
+[[noreturn]] void endNow()
+{
+    std::fflush(nullptr);
+    ::_exit(0);
+}
+
+} // namespace
+
+BENCHMARK(BM_LoginUntilReaderShowsFirstEntry)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+#define VELLUMINE_SWITCH(name, label, back)                                                        \
+    BENCHMARK_CAPTURE(BM_SwitchList, name, label, back)                                            \
+        ->Unit(benchmark::kMillisecond)                                                            \
+        ->Repetitions(5)                                                                           \
+        ->ReportAggregatesOnly(true)
+
+VELLUMINE_SWITCH(all, u"Label9(1)"_s, u"Label9(0)"_s);
+VELLUMINE_SWITCH(uncategorised, u"Label9(2)"_s, u"Label9(0)"_s);
+VELLUMINE_SWITCH(category, u"Label15(1)"_s, u"Label9(0)"_s);
+VELLUMINE_SWITCH(frequent, u"Label9(0)"_s, u"Label9(1)"_s);
+
+BENCHMARK_CAPTURE(BM_Search, rare, BenchDiary::rareWord())
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK_CAPTURE(BM_Search, common, BenchDiary::commonWord())
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    const QByteArray mode = argc > 1 ? QByteArray(argv[1]) : QByteArray();
+    // The start-up main() makes, up to the cover.
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(u"Vellumine"_s);
+    Toolkit::installFontSubstitutions();
+    Toolkit::installChineseTranslations(application);
+    BenchDiary::ensure();
+    copyShippedFiles();
+    if (mode == "--until-cover") {
+        program().showCover();
+        endNow();
+    }
+    if (mode == "--until-reader") {
+        openReader();
+        endNow();
+    }
+
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    endNow();
+}
