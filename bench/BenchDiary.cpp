@@ -111,10 +111,11 @@ QString databasePath()
 QByteArray body(QRandomGenerator &random, int bytes)
 {
     QByteArray text(bytes, ' ');
-    // Eight letters from each random number: a letter each takes too long for 2.7 GB.
+    // Words of seven letters from each random number (a letter each takes too long for 2.7 GB),
+    // so that lines break between words as they do in what people write.
     for (qsizetype i = 0; i < text.size(); i += 8) {
         quint64 bits = random.generate64();
-        for (qsizetype j = i; j < std::min(i + 8, text.size()); ++j, bits >>= 8)
+        for (qsizetype j = i; j < std::min(i + 7, text.size()); ++j, bits >>= 8)
             text[j] = char('a' + (bits & 0xff) % 26);
     }
     return "{\\rtf1\\ansi " + text + "}";
