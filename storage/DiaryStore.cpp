@@ -15,11 +15,15 @@
 
 #include <algorithm>
 
+#include <sys/stat.h>
+
 using namespace Qt::Literals::StringLiterals;
 using Sqlite::Statement;
 using Sqlite::Transaction;
 
-// One connection, one transaction and one statement: the life of every database operation.
+// One transaction and one statement on the shared connection: the life of every database
+// operation. An operation that reports an error lets the connection go, so the next one starts
+// afresh on whatever file is there by then.
 class DiaryStore::Operation
 {
 public:
@@ -27,30 +31,47 @@ public:
         : m_store(store)
     {
         store.m_currentQuery = QString::fromUtf8(sql);
-        if (auto failure = store.connect(m_connection)) {
+        if (auto failure = store.connect()) {
             m_error = std::move(failure);
             return;
         }
-        m_transaction.emplace(m_connection, kind);
+        m_connection = store.m_connection.get();
+        m_transaction.emplace(*m_connection, kind);
         if (m_transaction->isActive())
-            m_statement.emplace(m_connection, sql);
+            m_statement.emplace(*m_connection, sql);
         if (!m_statement || !m_statement->isValid())
-            m_error = store.engineError(m_connection);
+            m_error = store.engineError(*m_connection);
     }
 
+    ~Operation()
+    {
+        m_statement.reset();
+        m_transaction.reset();
+        if (m_failed || m_error)
+            m_store.disconnect();
+    }
+
+    Operation(const Operation &) = delete;
+    Operation &operator=(const Operation &) = delete;
+
     bool failed() const { return m_error.has_value(); }
-    StoreError error() const { return m_error ? *m_error : m_store.engineError(m_connection); }
+    StoreError error()
+    {
+        m_failed = true;
+        return m_error ? *m_error : m_store.engineError(*m_connection);
+    }
     Statement &statement() { return *m_statement; }
-    qint64 changes() const { return m_connection.changes(); }
-    Sqlite::Connection &connection() { return m_connection; }
+    qint64 changes() const { return m_connection->changes(); }
+    Sqlite::Connection &connection() { return *m_connection; }
     bool commit() { return m_transaction->commit(); }
 
 private:
     DiaryStore &m_store;
-    Sqlite::Connection m_connection;
+    Sqlite::Connection *m_connection = nullptr;
     std::optional<Transaction> m_transaction;
     std::optional<Statement> m_statement;
     std::optional<StoreError> m_error;
+    bool m_failed = false;
 };
 
 namespace {
@@ -91,6 +112,10 @@ bool isPlainSqliteFile(const QString &path)
 DiaryStore::DiaryStore(QString databaseFile)
     : m_file(std::move(databaseFile))
 { }
+
+DiaryStore::~DiaryStore() = default;
+DiaryStore::DiaryStore(DiaryStore &&) noexcept = default;
+DiaryStore &DiaryStore::operator=(DiaryStore &&) noexcept = default;
 
 StoreError DiaryStore::error(StoreError::Kind kind, const QString &cause) const
 {
@@ -138,7 +163,7 @@ StoreError DiaryStore::engineError(const Sqlite::Connection &connection) const
     return error(StoreError::Kind::Failed, u"数据库出错（%1）。"_s.arg(failure.text));
 }
 
-std::optional<StoreError> DiaryStore::connect(Sqlite::Connection &connection)
+std::optional<StoreError> DiaryStore::connect()
 {
     const QFileInfo info(m_file);
     if (!info.exists()) {
@@ -153,10 +178,29 @@ std::optional<StoreError> DiaryStore::connect(Sqlite::Connection &connection)
         return error(
             StoreError::Kind::Empty, u"文件是空的（0 字节），可能已损坏，请从备份还原。"_s);
     }
-    if (!connection.open(m_file, DatabaseKey::rawHex(), false)
-        || !SearchMatch::install(connection.handle()))
-        return engineError(connection);
+    struct stat file
+    {
+    };
+    if (::stat(QFile::encodeName(m_file).constData(), &file) != 0)
+        return error(StoreError::Kind::Unreadable, u"无法打开文件，可能没有读写它的权限。"_s);
+    const std::pair<quint64, quint64> identity { file.st_dev, file.st_ino };
+    if (m_connection && identity == m_connectedFile)
+        return std::nullopt;
+    disconnect();
+    auto connection = std::make_unique<Sqlite::Connection>();
+    // Room for the lists' indexes of a lifetime's diary, so that a search reads them only once.
+    if (!connection->open(m_file, DatabaseKey::rawHex(), false)
+        || !SearchMatch::install(connection->handle())
+        || !connection->execute("PRAGMA cache_size = -32768"))
+        return engineError(*connection);
+    m_connection = std::move(connection);
+    m_connectedFile = identity;
     return std::nullopt;
+}
+
+void DiaryStore::disconnect()
+{
+    m_connection.reset();
 }
 
 std::optional<StoreError> DiaryStore::createFile()

@@ -8,21 +8,28 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <optional>
+#include <utility>
 
 namespace Sqlite {
 class Connection;
 class Statement;
 } // namespace Sqlite
 
-// The diary database. Every operation opens its own connection, does its work in one transaction
-// and closes it again, so between user actions nothing holds the file and backup, restore and
-// compaction can copy or replace it. A missing file is created with its tables the first time it
-// is needed; a file that exists but cannot be used is never touched, and the error says why.
+// The diary database. Every operation does its work in one transaction of its own, so between
+// user actions no lock is held and backup, restore and compaction can copy or replace the file.
+// The operations share one connection, whose page cache spares decrypting the lists' indexes on
+// every search; it is opened afresh when the file has been replaced or an operation failed. A
+// missing file is created with its tables the first time it is needed; a file that exists but
+// cannot be used is never touched, and the error says why.
 class DiaryStore
 {
 public:
     explicit DiaryStore(QString databaseFile);
+    ~DiaryStore();
+    DiaryStore(DiaryStore &&) noexcept;
+    DiaryStore &operator=(DiaryStore &&) noexcept;
 
     // The file every operation connects to.
     const QString &connectionString() const { return m_file; }
@@ -64,7 +71,9 @@ public:
 private:
     class Operation;
 
-    std::optional<StoreError> connect(Sqlite::Connection &connection);
+    // The shared connection, opened when there is none or the file is no longer the one it has.
+    std::optional<StoreError> connect();
+    void disconnect();
     std::optional<StoreError> createFile();
     StoreError error(StoreError::Kind kind, const QString &cause) const;
     StoreError engineError(const Sqlite::Connection &connection) const;
@@ -81,6 +90,9 @@ private:
         const QStringList &names, const char *sql, const QStringList &values);
 
     QString m_file;
+    std::unique_ptr<Sqlite::Connection> m_connection;
+    // The device and inode of the file the connection has: a rename over it changes them.
+    std::pair<quint64, quint64> m_connectedFile;
     QString m_currentQuery;
     QString m_currentEntryKey;
 };
