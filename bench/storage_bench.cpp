@@ -1,5 +1,5 @@
-// Times the diary's operations on a diary of 100 000 entries with large bodies, each including
-// its own connection open and close, as the program runs them.
+// Times the diary's operations on a diary of 100 000 entries with large bodies, each in its own
+// transaction on the store's shared connection, as the program runs them.
 #include "bench/BenchDiary.h"
 #include "storage/DiaryStore.h"
 
