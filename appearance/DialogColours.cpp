@@ -3,16 +3,16 @@
 #include <QPalette>
 #include <QWidget>
 
-void applyDialogColours(QWidget &dialog)
+void setBackgroundColour(QWidget &widget, const QColor &colour)
 {
-    applyDialogColours(dialog, QColor(222, 222, 197));
-}
-
-void applyDialogColours(QWidget &dialog, const QColor &colour)
-{
-    QPalette palette = dialog.palette();
+    QPalette palette = widget.palette();
     palette.setColor(QPalette::Window, colour);
     palette.setColor(QPalette::Button, colour);
-    dialog.setPalette(palette);
-    dialog.setAutoFillBackground(true);
+    widget.setPalette(palette);
+    widget.setAutoFillBackground(true);
+}
+
+void applyDialogColours(QWidget &dialog)
+{
+    setBackgroundColour(dialog, QColor(222, 222, 197));
 }

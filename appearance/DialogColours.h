@@ -4,7 +4,8 @@
 
 class QWidget;
 
-// Small dialogs colour themselves and their buttons in a tone of their own, by default the paper
-// tone 222, 222, 197.
+// A widget and the buttons in it painted in one colour.
+void setBackgroundColour(QWidget &widget, const QColor &colour);
+
+// Small dialogs colour themselves and their buttons in the paper tone 222, 222, 197.
 void applyDialogColours(QWidget &dialog);
-void applyDialogColours(QWidget &dialog, const QColor &colour);

@@ -54,7 +54,7 @@ CoverDesigner::CoverDesigner(
     setWindowTitle(u"封面设计"_s);
     setAccessibleName(windowTitle());
     setAttribute(Qt::WA_DeleteOnClose);
-    applyDialogColours(*this, QColor(255, 192, 255));
+    setBackgroundColour(*this, QColor(255, 192, 255));
     auto *layout = new QGridLayout(this);
     setupPicture(*layout);
     setupItems(*layout);

@@ -1,5 +1,6 @@
 #include "writer/FontToolbar.h"
 
+#include "appearance/DialogColours.h"
 #include "platform/Prompter.h"
 #include "platform/RichTextBox.h"
 #include "writer/DefaultFont.h"
@@ -150,7 +151,7 @@ void FontToolbar::chooseColour()
     m_body.setSelectionColour(*chosen);
     focusBody();
     m_colourButton->setText(QString());
-    WriterControls::setBackground(*m_colourButton, *chosen);
+    setBackgroundColour(*m_colourButton, *chosen);
 }
 
 void FontToolbar::applyBoxes()

@@ -35,13 +35,4 @@ QPushButton *pictureButton(QWidget &parent, const QString &name, const QIcon &ic
     return picture;
 }
 
-void setBackground(QWidget &control, const QColor &colour)
-{
-    QPalette palette = control.palette();
-    palette.setColor(QPalette::Window, colour);
-    palette.setColor(QPalette::Button, colour);
-    control.setPalette(palette);
-    control.setAutoFillBackground(true);
-}
-
 } // namespace WriterControls

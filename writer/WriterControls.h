@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QColor>
 #include <QIcon>
 #include <QRect>
 #include <QString>
@@ -20,8 +19,5 @@ QPushButton *button(QWidget &parent, const QString &name, const QString &caption
 // A button that shows a picture; its tool tip is also its name for a screen reader.
 QPushButton *pictureButton(QWidget &parent, const QString &name, const QIcon &icon,
     const QString &toolTip, const QRect &geometry);
-
-// Frames and buttons take the page's colour behind them, so they blend into the page.
-void setBackground(QWidget &control, const QColor &colour);
 
 } // namespace WriterControls

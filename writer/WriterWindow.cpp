@@ -1,6 +1,7 @@
 #include "writer/WriterWindow.h"
 
 #include "appearance/ClickableLabel.h"
+#include "appearance/DialogColours.h"
 #include "appearance/Skin.h"
 #include "platform/AppPaths.h"
 #include "platform/Clock.h"
@@ -110,16 +111,17 @@ void WriterWindow::applyBackground()
     blendIntoPage();
 }
 
+// Frames and buttons take the page's colour behind them, so they blend into the page.
 void WriterWindow::blendIntoPage()
 {
     const QColor page = pageColour(Skin::writerColourPoint);
     for (QFrame *frame : findChildren<QFrame *>(Qt::FindDirectChildrenOnly)) {
         if (frame->objectName().startsWith(u"Frame"_s))
-            WriterControls::setBackground(*frame, page);
+            setBackgroundColour(*frame, page);
     }
     for (QPushButton *button : findChildren<QPushButton *>())
-        WriterControls::setBackground(*button, page);
-    WriterControls::setBackground(*findChild<QCheckBox *>(u"Check1"_s), page);
+        setBackgroundColour(*button, page);
+    setBackgroundColour(*findChild<QCheckBox *>(u"Check1"_s), page);
 }
 
 void WriterWindow::showTime()
