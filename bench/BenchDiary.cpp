@@ -1,7 +1,7 @@
 #include "bench/BenchDiary.h"
 
 #include "bench/BenchPicture.h"
-#include "platform/RtfHex.h"
+#include "format/RtfHex.h"
 #include "storage/DatabaseKey.h"
 #include "storage/DiaryStore.h"
 #include "storage/Sqlite.h"

@@ -1,9 +1,9 @@
 // Times writing and reading entry bodies as RTF: a 2 MB text-heavy entry whose formatting changes
 // every few words, and a 20 MB entry of large PNG and JPEG pictures, beside a plain hex decode of
 // the same bytes, the least any reader has to do.
-#include "platform/DocumentPicture.h"
-#include "platform/Rtf.h"
-#include "platform/RtfHex.h"
+#include "format/DocumentPicture.h"
+#include "format/Rtf.h"
+#include "format/RtfHex.h"
 
 #include <benchmark/benchmark.h>
 

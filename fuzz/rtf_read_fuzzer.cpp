@@ -1,4 +1,4 @@
-#include "platform/Rtf.h"
+#include "format/Rtf.h"
 
 #include <QGuiApplication>
 #include <QTextDocument>

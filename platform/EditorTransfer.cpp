@@ -1,7 +1,7 @@
 #include "platform/EditorTransfer.h"
 
-#include "platform/DocumentPicture.h"
-#include "platform/Rtf.h"
+#include "format/DocumentPicture.h"
+#include "format/Rtf.h"
 
 #include <QBuffer>
 #include <QImage>

@@ -1,6 +1,6 @@
 #include "platform/PictureAnimator.h"
 
-#include "platform/DocumentPicture.h"
+#include "format/DocumentPicture.h"
 #include "platform/TextFragments.h"
 
 #include <QBuffer>

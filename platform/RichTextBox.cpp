@@ -2,7 +2,7 @@
 
 #include "platform/EditorTransfer.h"
 #include "platform/PictureAnimator.h"
-#include "platform/Rtf.h"
+#include "format/Rtf.h"
 #include "platform/TextFragments.h"
 
 #include <QMimeData>

@@ -1,6 +1,6 @@
 #include "settings/IniDocument.h"
 
-#include "platform/Gbk.h"
+#include "format/Gbk.h"
 
 namespace {
 

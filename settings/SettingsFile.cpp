@@ -1,6 +1,6 @@
 #include "settings/SettingsFile.h"
 
-#include "platform/Gbk.h"
+#include "format/Gbk.h"
 #include "settings/IniDocument.h"
 
 #include <QFile>

@@ -1,6 +1,6 @@
 // Writes a sample diary: a few weeks of entries with headings, styled text and a drawn picture.
-#include "platform/DocumentPicture.h"
-#include "platform/Rtf.h"
+#include "format/DocumentPicture.h"
+#include "format/Rtf.h"
 #include "storage/DiaryStore.h"
 
 #include <QBuffer>

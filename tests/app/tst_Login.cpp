@@ -3,7 +3,7 @@
 #include "app/CoverWindow.h"
 #include "app/LoginDialog.h"
 #include "appearance/ClickableLabel.h"
-#include "platform/Rtf.h"
+#include "format/Rtf.h"
 #include "support/TempAppFolder.h"
 #include "support/TestProgram.h"
 

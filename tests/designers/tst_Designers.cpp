@@ -6,7 +6,7 @@
 #include "appearance/ClickableLabel.h"
 #include "designers/CoverItem.h"
 #include "designers/SkinList.h"
-#include "platform/Gbk.h"
+#include "format/Gbk.h"
 #include "platform/RichTextBox.h"
 #include "platform/Toolkit.h"
 #include "reader/ReaderWindow.h"

@@ -1,4 +1,4 @@
-#include "platform/DocumentPicture.h"
+#include "format/DocumentPicture.h"
 #include "platform/RichTextBox.h"
 #include "platform/TextFragments.h"
 #include "support/TestPictures.h"

@@ -1,6 +1,6 @@
-#include "platform/DocumentPicture.h"
-#include "platform/Gbk.h"
-#include "platform/Rtf.h"
+#include "format/DocumentPicture.h"
+#include "format/Gbk.h"
+#include "format/Rtf.h"
 
 #include <QBuffer>
 #include <QCryptographicHash>

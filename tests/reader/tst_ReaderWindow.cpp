@@ -3,7 +3,7 @@
 #include "appearance/ClickableLabel.h"
 #include "appearance/Skin.h"
 #include "platform/RichTextBox.h"
-#include "platform/Rtf.h"
+#include "format/Rtf.h"
 #include "reader/LunarCalendar.h"
 #include "reader/Marking.h"
 #include "reader/ReaderWindow.h"

@@ -1,4 +1,4 @@
-#include "platform/Gbk.h"
+#include "format/Gbk.h"
 #include "settings/SettingValue.h"
 #include "settings/SettingsCatalogue.h"
 #include "settings/SettingsFile.h"

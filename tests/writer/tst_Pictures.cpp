@@ -1,5 +1,5 @@
 #include "platform/AppPaths.h"
-#include "platform/DocumentPicture.h"
+#include "format/DocumentPicture.h"
 #include "platform/RichTextBox.h"
 #include "reader/ReaderWindow.h"
 #include "storage/DiaryStore.h"

@@ -6,7 +6,7 @@
 #include "appearance/WindowShaper.h"
 #include "platform/Clock.h"
 #include "platform/RichTextBox.h"
-#include "platform/Rtf.h"
+#include "format/Rtf.h"
 #include "reader/LunarCalendar.h"
 #include "reader/ReaderWindow.h"
 #include "settings/SettingsCatalogue.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/RtfHex.h"
-#include "platform/RtfTokenizer.h"
+#include "format/RtfHex.h"
+#include "format/RtfTokenizer.h"
 
 #include <QByteArray>
 #include <QColor>

@@ -1,4 +1,4 @@
-#include "platform/Gbk.h"
+#include "format/Gbk.h"
 
 #include <QStringDecoder>
 #include <QStringEncoder>

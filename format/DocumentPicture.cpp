@@ -1,4 +1,4 @@
-#include "platform/DocumentPicture.h"
+#include "format/DocumentPicture.h"
 
 #include <QBuffer>
 #include <QImageReader>

@@ -1,4 +1,4 @@
-#include "platform/RtfTokenizer.h"
+#include "format/RtfTokenizer.h"
 
 #include <algorithm>
 #include <limits>

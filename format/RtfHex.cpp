@@ -1,4 +1,4 @@
-#include "platform/RtfHex.h"
+#include "format/RtfHex.h"
 
 #include <array>
 #include <utility>

@@ -1,7 +1,7 @@
-#include "platform/Rtf.h"
+#include "format/Rtf.h"
 
-#include "platform/RtfReader.h"
-#include "platform/RtfWriter.h"
+#include "format/RtfReader.h"
+#include "format/RtfWriter.h"
 
 namespace Rtf {
 

@@ -1,7 +1,7 @@
-#include "platform/RtfReader.h"
+#include "format/RtfReader.h"
 
-#include "platform/DocumentPicture.h"
-#include "platform/Gbk.h"
+#include "format/DocumentPicture.h"
+#include "format/Gbk.h"
 
 #include <QTextBlock>
 #include <QTextDocument>

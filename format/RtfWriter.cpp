@@ -1,7 +1,7 @@
-#include "platform/RtfWriter.h"
+#include "format/RtfWriter.h"
 
-#include "platform/DocumentPicture.h"
-#include "platform/RtfHex.h"
+#include "format/DocumentPicture.h"
+#include "format/RtfHex.h"
 
 #include <QBuffer>
 #include <QImage>
