@@ -2,7 +2,7 @@
 
 AppContext::AppContext(AppPaths paths, Prompter &prompter, Clock &clock, SoundPlayer &sound)
     : m_paths(std::move(paths))
-    , m_store(m_paths.database())
+    , m_store(m_paths.database(), m_databaseKey)
     , m_prompter(prompter)
     , m_clock(clock)
     , m_sound(sound)

@@ -2,6 +2,7 @@
 
 #include "app/ProgramWindows.h"
 #include "platform/AppPaths.h"
+#include "storage/DatabaseKey.h"
 #include "storage/DiaryStore.h"
 #include "storage/EntryRecord.h"
 
@@ -18,6 +19,8 @@ public:
     AppContext(AppPaths paths, Prompter &prompter, Clock &clock, SoundPlayer &sound);
 
     const AppPaths &paths() const { return m_paths; }
+    // The key the diary file is encrypted with, which the store and the maintenance work use.
+    const DatabaseKey &databaseKey() const { return m_databaseKey; }
     DiaryStore &store() { return m_store; }
     Prompter &prompter() { return m_prompter; }
     const Clock &clock() const { return m_clock; }
@@ -35,6 +38,7 @@ public:
 
 private:
     AppPaths m_paths;
+    DatabaseKey m_databaseKey = DatabaseKey::builtIn();
     DiaryStore m_store;
     Prompter &m_prompter;
     Clock &m_clock;

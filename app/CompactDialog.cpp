@@ -74,7 +74,7 @@ void CompactDialog::compact()
 {
     m_ok->setEnabled(false);
     m_cancel->setEnabled(false);
-    const DiaryMaintenance maintenance(m_context.paths().database());
+    const DiaryMaintenance maintenance(m_context.paths().database(), m_context.databaseKey());
     BackgroundTask::start(
         *this, u"正在压缩数据，请稍候……"_s,
         [maintenance](const DiaryMaintenance::Progress &) { return maintenance.compact(); },

@@ -22,7 +22,7 @@ void copyAndReport(AppContext &context, QWidget &owner, const std::optional<QStr
 {
     if (!file)
         return;
-    const DiaryMaintenance maintenance(context.paths().database());
+    const DiaryMaintenance maintenance(context.paths().database(), context.databaseKey());
     Prompter &prompter = context.prompter();
     BackgroundTask::start(
         owner, label,
@@ -55,7 +55,7 @@ void restore(AppContext &context, QWidget &owner)
 void showSize(AppContext &context)
 {
     const QString file = context.paths().database();
-    const std::optional<qint64> bytes = DiaryMaintenance(file).size();
+    const std::optional<qint64> bytes = DiaryMaintenance(file, context.databaseKey()).size();
     context.prompter().message(bytes
             ? sizeMessage(*bytes)
             : u"找不到日记数据文件“%1”，无法得知数据大小。"_s.arg(QDir::toNativeSeparators(file)));

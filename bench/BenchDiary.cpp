@@ -48,13 +48,13 @@ QByteArray pictureBody(QRandomGenerator &random, int index)
 
 void fill(const QString &path)
 {
-    DiaryStore store(path);
+    DiaryStore store(path, DatabaseKey::builtIn());
     if (!store.readAccount().ok()
         || !store.writeCategories({ u"生活"_s, u"工作"_s, u"学习"_s }).ok())
         qFatal("cannot create the diary");
 
     Sqlite::Connection connection;
-    if (!connection.open(path, DatabaseKey::rawHex(), false))
+    if (!connection.open(path, DatabaseKey::builtIn(), false))
         qFatal("cannot open the diary");
     Sqlite::Transaction transaction(connection, Sqlite::Transaction::Kind::Write);
     QRandomGenerator random(2007);

@@ -25,7 +25,7 @@ QString backupFile()
 
 DiaryMaintenance copyOfDiary()
 {
-    return DiaryMaintenance(workFolder() + u"/user/user.dbf"_s);
+    return DiaryMaintenance(workFolder() + u"/user/user.dbf"_s, DatabaseKey::builtIn());
 }
 
 void run(
@@ -43,7 +43,7 @@ void run(
 
 void BM_Backup(benchmark::State &state)
 {
-    const DiaryMaintenance shared(BenchDiary::databasePath());
+    const DiaryMaintenance shared(BenchDiary::databasePath(), DatabaseKey::builtIn());
     run(
         state, [&] { return shared.backup(backupFile()); }, backupFile());
 }

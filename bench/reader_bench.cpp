@@ -10,6 +10,7 @@
 #include "platform/RichTextBox.h"
 #include "platform/SoundEffectPlayer.h"
 #include "reader/ReaderWindow.h"
+#include "storage/DatabaseKey.h"
 #include "storage/DiaryStore.h"
 
 #include <benchmark/benchmark.h>
@@ -32,7 +33,7 @@ const QString textKey = u"20991231235958"_s;
 struct Bench
 {
     AppPaths paths { BenchDiary::folder() };
-    DiaryStore store { BenchDiary::databasePath() };
+    DiaryStore store { BenchDiary::databasePath(), DatabaseKey::builtIn() };
     AbortingPrompter prompter;
     SoundEffectPlayer sound;
 

@@ -1,6 +1,7 @@
 // Times the diary's operations on a diary of 100 000 entries with large bodies, each in its own
 // transaction on the store's shared connection, as the program runs them.
 #include "bench/BenchDiary.h"
+#include "storage/DatabaseKey.h"
 #include "storage/DiaryStore.h"
 
 #include <benchmark/benchmark.h>
@@ -15,7 +16,7 @@ using BenchDiary::entryCount;
 
 DiaryStore &store()
 {
-    static DiaryStore diary(BenchDiary::databasePath());
+    static DiaryStore diary(BenchDiary::databasePath(), DatabaseKey::builtIn());
     return diary;
 }
 

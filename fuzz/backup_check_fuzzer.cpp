@@ -1,3 +1,4 @@
+#include "storage/DatabaseKey.h"
 #include "storage/DiaryFileCheck.h"
 #include "storage/DiaryMaintenance.h"
 #include "storage/DiaryStore.h"
@@ -26,7 +27,7 @@ bool writeFile(const QString &path, const QByteArray &bytes)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QByteArray bytes(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size));
-    DiaryFileCheck::checkBytes(bytes);
+    DiaryFileCheck::checkBytes(bytes, DatabaseKey::builtIn());
 
     QTemporaryDir folder;
     const QString plain = folder.filePath(u"plain.db"_s);
@@ -36,9 +37,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (!writeFile(plain, bytes) || !encryptAsDiary(plain, diary))
         return 0;
     const QString restored = folder.filePath(u"user/user.dbf"_s);
-    if (!QDir(folder.path()).mkpath(u"user"_s) || !DiaryMaintenance(restored).restore(diary))
+    if (!QDir(folder.path()).mkpath(u"user"_s)
+        || !DiaryMaintenance(restored, DatabaseKey::builtIn()).restore(diary))
         return 0;
-    DiaryStore store(restored);
+    DiaryStore store(restored, DatabaseKey::builtIn());
     const auto mustWork = [](const auto &result) {
         if (!result) {
             std::fprintf(stderr, "accepted, then: %s\n", qPrintable(result.error().text()));

@@ -1,8 +1,8 @@
 #include "platform/RichTextBox.h"
 
+#include "format/Rtf.h"
 #include "platform/EditorTransfer.h"
 #include "platform/PictureAnimator.h"
-#include "format/Rtf.h"
 #include "platform/TextFragments.h"
 
 #include <QMimeData>

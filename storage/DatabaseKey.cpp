@@ -1,20 +1,57 @@
 #include "storage/DatabaseKey.h"
 
-namespace DatabaseKey {
+#include <cstring>
 
-QByteArray rawHex()
+namespace {
+
+void wipe(void *data, std::size_t size)
 {
-    static constexpr char digits[]
-        = { '0', '1', '2', '3', '4', '5', '6', '7', '8', '9', 'a', 'b', 'c', 'd', 'e', 'f' };
-    QByteArray hex(64, '0');
-    unsigned state = 'V' * 131u + 'e' * 17u + 'l';
-    for (int i = 0; i < 32; ++i) {
-        state = state * 1103515245u + 12345u + unsigned(i) * 'm';
-        const unsigned byte = (state >> 16) & 0xFFu;
-        hex[2 * i] = digits[byte >> 4];
-        hex[2 * i + 1] = digits[byte & 0xFu];
-    }
-    return hex;
+    ::explicit_bzero(data, size);
 }
 
-} // namespace DatabaseKey
+} // namespace
+
+const DatabaseKey &DatabaseKey::builtIn()
+{
+    static const DatabaseKey key = [] {
+        std::array<unsigned char, bytes> raw {};
+        unsigned state = 'V' * 131u + 'e' * 17u + 'l';
+        for (unsigned i = 0; i < bytes; ++i) {
+            state = state * 1103515245u + 12345u + i * 'm';
+            raw[i] = (state >> 16) & 0xFFu;
+        }
+        return DatabaseKey(raw);
+    }();
+    return key;
+}
+
+DatabaseKey::DatabaseKey(const std::array<unsigned char, bytes> &raw)
+    : m_raw(raw)
+{ }
+
+DatabaseKey::~DatabaseKey()
+{
+    wipe(m_raw.data(), m_raw.size());
+}
+
+bool DatabaseKey::operator==(const DatabaseKey &other) const
+{
+    return m_raw == other.m_raw;
+}
+
+DatabaseKey::EngineText::EngineText(const std::array<unsigned char, bytes> &raw)
+{
+    static constexpr char digits[] = "0123456789abcdef";
+    m_text[0] = 'x';
+    m_text[1] = '\'';
+    for (std::size_t i = 0; i < bytes; ++i) {
+        m_text[2 + 2 * i] = digits[raw[i] >> 4];
+        m_text[3 + 2 * i] = digits[raw[i] & 0xFu];
+    }
+    m_text[2 + 2 * bytes] = '\'';
+}
+
+DatabaseKey::EngineText::~EngineText()
+{
+    wipe(m_text.data(), m_text.size());
+}

@@ -35,8 +35,9 @@ constexpr TableShape diaryTables[] = {
 class Check
 {
 public:
-    explicit Check(QString path)
+    Check(QString path, const DatabaseKey &key)
         : m_path(std::move(path))
+        , m_key(key)
     { }
 
     StoreStatus run()
@@ -48,7 +49,7 @@ public:
             return error(StoreError::Kind::Unreadable, u"这不是一个文件。"_s);
         if (info.size() == 0)
             return error(StoreError::Kind::Empty, u"文件是空的（0 字节）。"_s);
-        if (!m_connection.open(m_path, DatabaseKey::rawHex(), false))
+        if (!m_connection.open(m_path, m_key, false))
             return engineError();
         if (auto failure = checkPages())
             return *failure;
@@ -110,22 +111,23 @@ private:
     }
 
     QString m_path;
+    const DatabaseKey &m_key;
     Sqlite::Connection m_connection;
 };
 
 } // namespace
 
-StoreStatus checkFile(const QString &path)
+StoreStatus checkFile(const QString &path, const DatabaseKey &key)
 {
-    return Check(path).run();
+    return Check(path, key).run();
 }
 
-StoreStatus checkBytes(const QByteArray &bytes)
+StoreStatus checkBytes(const QByteArray &bytes, const DatabaseKey &key)
 {
     QTemporaryFile file;
     if (!file.open() || file.write(bytes) != bytes.size() || !file.flush())
         return StoreError { StoreError::Kind::Failed, file.fileName(), u"无法写入临时文件。"_s };
-    return checkFile(file.fileName());
+    return checkFile(file.fileName(), key);
 }
 
 } // namespace DiaryFileCheck

@@ -51,11 +51,11 @@ bool copyBytes(const ReadChunk &read, qint64 total, QFileDevice &target,
 class ReadLock
 {
 public:
-    std::optional<StoreError> take(const QString &path)
+    std::optional<StoreError> take(const QString &path, const DatabaseKey &key)
     {
         if (!QFileInfo(path).isFile())
             return failure(path, u"日记数据文件不存在。"_s);
-        if (m_connection.open(path, DatabaseKey::rawHex(), false)) {
+        if (m_connection.open(path, key, false)) {
             m_transaction.emplace(m_connection, Sqlite::Transaction::Kind::Read);
             Sqlite::Statement firstRead(m_connection, "SELECT count(*) FROM sqlite_master");
             if (m_transaction->isActive() && firstRead.step() == Sqlite::Statement::Step::Row)
@@ -73,8 +73,9 @@ private:
 
 } // namespace
 
-DiaryMaintenance::DiaryMaintenance(QString databaseFile)
+DiaryMaintenance::DiaryMaintenance(QString databaseFile, const DatabaseKey &key)
     : m_file(std::move(databaseFile))
+    , m_key(key)
 { }
 
 QString DiaryMaintenance::compactionFile() const
@@ -94,7 +95,7 @@ StoreStatus DiaryMaintenance::backup(const QString &target, const Progress &prog
         && targetInfo.canonicalFilePath() == QFileInfo(m_file).canonicalFilePath())
         return failure(target, u"备份文件不能是日记数据文件本身。"_s);
     ReadLock lock;
-    if (auto problem = lock.take(m_file))
+    if (auto problem = lock.take(m_file, m_key))
         return *problem;
 
     // Read through the engine's own handle: a second handle on the file would drop the engine's
@@ -140,12 +141,12 @@ StoreStatus DiaryMaintenance::restore(const QString &source, const Progress &pro
             return failure(checkedFile, u"无法复制备份文件（%1）。"_s.arg(problem));
         }
     }
-    if (StoreStatus checked = DiaryFileCheck::checkFile(checkedFile); !checked) {
+    if (StoreStatus checked = DiaryFileCheck::checkFile(checkedFile, m_key); !checked) {
         QFile::remove(checkedFile);
         return checked;
     }
-    if (Sqlite::Connection copy; !copy.open(checkedFile, DatabaseKey::rawHex(), false)
-        || !DiarySchema::addMissingIndexes(copy)) {
+    if (Sqlite::Connection copy;
+        !copy.open(checkedFile, m_key, false) || !DiarySchema::addMissingIndexes(copy)) {
         const QString problem = copy.failure().text;
         QFile::remove(checkedFile);
         return failure(checkedFile, u"无法为备份建立索引（%1）。"_s.arg(problem));
@@ -163,12 +164,12 @@ StoreStatus DiaryMaintenance::compact() const
     }
     // Held until the rename, so that nothing is saved to the diary that the copy would lack.
     ReadLock lock;
-    if (auto problem = lock.take(m_file))
+    if (auto problem = lock.take(m_file, m_key))
         return *problem;
 
     StoreStatus written = exportTo(target);
     if (written)
-        written = DiaryFileCheck::checkFile(target);
+        written = DiaryFileCheck::checkFile(target, m_key);
     if (!written) {
         QFile::remove(target);
         return written;
@@ -179,16 +180,15 @@ StoreStatus DiaryMaintenance::compact() const
 StoreStatus DiaryMaintenance::exportTo(const QString &target) const
 {
     Sqlite::Connection connection;
-    if (!connection.open(m_file, DatabaseKey::rawHex(), false))
+    if (!connection.open(m_file, m_key, false))
         return failure(m_file, u"无法打开日记数据文件（%1）。"_s.arg(connection.failure().text));
     // An attached file is opened with the connection's flags, which do not create files.
     if (QFile made(target); !made.open(QIODevice::NewOnly))
         return failure(target, u"无法新建压缩文件（%1）。"_s.arg(made.errorString()));
-    QByteArray key = "x'" + DatabaseKey::rawHex() + "'";
+    const DatabaseKey::EngineText key = m_key.engineText();
     Sqlite::Statement attach(connection, "ATTACH DATABASE ?1 AS compacted KEY ?2");
-    attach.bind(1, target).bind(2, key);
+    attach.bind(1, target).bind(2, key.view());
     const bool attached = attach.run();
-    key.fill('\0');
     Sqlite::Statement pageSize(connection, "PRAGMA main.cipher_page_size");
     if (!attached || pageSize.step() != Sqlite::Statement::Step::Row)
         return failure(target, connection.failure().text);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "storage/DatabaseKey.h"
 #include "storage/StoreError.h"
 
 #include <QString>
@@ -17,7 +18,8 @@ public:
     // Reports bytes done out of the total while a copy runs; called on the working thread.
     using Progress = std::function<void(qint64 done, qint64 total)>;
 
-    explicit DiaryMaintenance(QString databaseFile);
+    // The diary file and the key it is encrypted with, which a backup shares.
+    DiaryMaintenance(QString databaseFile, const DatabaseKey &key);
 
     // The compacted copy, beside the diary while a compaction runs.
     QString compactionFile() const;
@@ -43,4 +45,6 @@ private:
     StoreStatus replaceDiaryWith(const QString &checkedFile) const;
 
     QString m_file;
+    // A copy: the work runs on a thread of its own.
+    DatabaseKey m_key;
 };

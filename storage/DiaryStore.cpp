@@ -109,8 +109,9 @@ bool isPlainSqliteFile(const QString &path)
 
 } // namespace
 
-DiaryStore::DiaryStore(QString databaseFile)
+DiaryStore::DiaryStore(QString databaseFile, const DatabaseKey &key)
     : m_file(std::move(databaseFile))
+    , m_key(&key)
 { }
 
 DiaryStore::~DiaryStore() = default;
@@ -189,8 +190,7 @@ std::optional<StoreError> DiaryStore::connect()
     disconnect();
     auto connection = std::make_unique<Sqlite::Connection>();
     // Room for the lists' indexes of a lifetime's diary, so that a search reads them only once.
-    if (!connection->open(m_file, DatabaseKey::rawHex(), false)
-        || !SearchMatch::install(connection->handle())
+    if (!connection->open(m_file, *m_key, false) || !SearchMatch::install(connection->handle())
         || !connection->execute("PRAGMA cache_size = -32768"))
         return engineError(*connection);
     m_connection = std::move(connection);
@@ -211,8 +211,7 @@ std::optional<StoreError> DiaryStore::createFile()
     QFile::remove(draft);
     {
         Sqlite::Connection connection;
-        if (!connection.open(draft, DatabaseKey::rawHex(), true)
-            || !DiarySchema::create(connection)) {
+        if (!connection.open(draft, *m_key, true) || !DiarySchema::create(connection)) {
             StoreError failure = engineError(connection);
             failure.cause = u"无法新建日记文件：%1"_s.arg(failure.cause);
             QFile::remove(draft);

@@ -12,6 +12,8 @@
 #include <optional>
 #include <utility>
 
+class DatabaseKey;
+
 namespace Sqlite {
 class Connection;
 class Statement;
@@ -26,13 +28,13 @@ class Statement;
 class DiaryStore
 {
 public:
-    explicit DiaryStore(QString databaseFile);
+    // The key is the caller's, which outlives the store.
+    DiaryStore(QString databaseFile, const DatabaseKey &key);
+    DiaryStore(QString databaseFile, DatabaseKey &&key) = delete;
     ~DiaryStore();
     DiaryStore(DiaryStore &&) noexcept;
     DiaryStore &operator=(DiaryStore &&) noexcept;
 
-    // The file every operation connects to.
-    const QString &connectionString() const { return m_file; }
     // The statement the most recent operation ran.
     const QString &currentQuery() const { return m_currentQuery; }
     // The entry the entry commands and the writer's save-changes mode work on.
@@ -90,6 +92,7 @@ private:
         const QStringList &names, const char *sql, const QStringList &values);
 
     QString m_file;
+    const DatabaseKey *m_key;
     std::unique_ptr<Sqlite::Connection> m_connection;
     // The device and inode of the file the connection has: a rename over it changes them.
     std::pair<quint64, quint64> m_connectedFile;

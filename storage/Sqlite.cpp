@@ -1,5 +1,7 @@
 #include "storage/Sqlite.h"
 
+#include "storage/DatabaseKey.h"
+
 #define SQLITE_HAS_CODEC 1
 #include <sqlcipher/sqlite3.h>
 
@@ -19,7 +21,7 @@ Connection::~Connection()
         sqlite3_close_v2(m_db);
 }
 
-bool Connection::open(const QString &path, const QByteArray &rawKeyHex, bool create)
+bool Connection::open(const QString &path, const DatabaseKey &key, bool create)
 {
     const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
     if (sqlite3_open_v2(path.toUtf8().constData(), &m_db, flags, nullptr) != SQLITE_OK)
@@ -27,11 +29,8 @@ bool Connection::open(const QString &path, const QByteArray &rawKeyHex, bool cre
     sqlite3_extended_result_codes(m_db, 0);
     sqlite3_busy_timeout(m_db, busyTimeoutMs);
 
-    // A raw key skips the passphrase derivation that would cost 30 ms on every operation.
-    QByteArray key = "x'" + rawKeyHex + "'";
-    const int keyed = sqlite3_key(m_db, key.constData(), int(key.size()));
-    key.fill('\0');
-    if (keyed != SQLITE_OK)
+    const DatabaseKey::EngineText text = key.engineText();
+    if (sqlite3_key(m_db, text.data(), text.size()) != SQLITE_OK)
         return fail();
     // Part of the file format: every connection must use the page size the file was made with.
     // Large pages halve the decryption work of the search, which reads a whole index.
@@ -136,11 +135,6 @@ QString Statement::text(int column) const
 qint64 Statement::integer(int column) const
 {
     return sqlite3_column_int64(m_stmt, column);
-}
-
-int Statement::columnCount() const
-{
-    return sqlite3_column_count(m_stmt);
 }
 
 Transaction::Transaction(Connection &connection, Kind kind)

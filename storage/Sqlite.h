@@ -5,6 +5,8 @@
 
 #include <optional>
 
+class DatabaseKey;
+
 struct sqlite3;
 struct sqlite3_stmt;
 
@@ -26,8 +28,8 @@ public:
     Connection(const Connection &) = delete;
     Connection &operator=(const Connection &) = delete;
 
-    // Opens the file (creating it only when asked) and applies the raw key and page layout.
-    bool open(const QString &path, const QByteArray &rawKeyHex, bool create);
+    // Opens the file (creating it only when asked) and applies the key and page layout.
+    bool open(const QString &path, const DatabaseKey &key, bool create);
     bool execute(const char *sql);
     sqlite3 *handle() const { return m_db; }
     qint64 changes() const;
@@ -62,7 +64,6 @@ public:
     QString text(int column) const;
     QByteArray bytes(int column) const;
     qint64 integer(int column) const;
-    int columnCount() const;
 
 private:
     Connection &m_connection;

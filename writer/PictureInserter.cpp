@@ -1,7 +1,7 @@
 #include "writer/PictureInserter.h"
 
-#include "platform/AppPaths.h"
 #include "format/DocumentPicture.h"
+#include "platform/AppPaths.h"
 #include "platform/Prompter.h"
 #include "platform/RichTextBox.h"
 

@@ -1,6 +1,7 @@
 // Writes a sample diary: a few weeks of entries with headings, styled text and a drawn picture.
 #include "format/DocumentPicture.h"
 #include "format/Rtf.h"
+#include "storage/DatabaseKey.h"
 #include "storage/DiaryStore.h"
 
 #include <QBuffer>
@@ -103,7 +104,7 @@ int main(int argc, char *argv[])
         { u"新年计划"_s, u"晴"_s, QString(), true,
             u"新的一年，给自己定几个小目标。|每周读一本书，|每天写几行日记。|希望都能做到。"_s },
     };
-    DiaryStore store(QString::fromLocal8Bit(argv[1]));
+    DiaryStore store(QString::fromLocal8Bit(argv[1]), DatabaseKey::builtIn());
     QDateTime moment(QDate(2025, 3, 5), QTime(9, 5, 3));
     for (int i = 0; i < samples.size(); ++i) {
         const Sample &sample = samples[i];

@@ -1,6 +1,7 @@
 #include "app/CompactDialog.h"
 #include "app/DataTools.h"
 #include "app/MenuHost.h"
+#include "storage/DatabaseKey.h"
 #include "storage/DiaryMaintenance.h"
 #include "support/TestProgram.h"
 
@@ -163,7 +164,8 @@ void TestDataTools::compaction()
     QFETCH(bool, leftoverRemovable);
     QFETCH(QString, message);
     Program program;
-    const QString leftover = DiaryMaintenance(program.diary()).compactionFile();
+    const QString leftover
+        = DiaryMaintenance(program.diary(), DatabaseKey::builtIn()).compactionFile();
     if (leftoverRemovable) {
         program.folder.writeFile(leftover, "left over");
     } else {

@@ -85,7 +85,7 @@ public:
     void refuseEntryChanges()
     {
         Sqlite::Connection connection;
-        QVERIFY(connection.open(folder.paths().database(), DatabaseKey::rawHex(), false));
+        QVERIFY(connection.open(folder.paths().database(), DatabaseKey::builtIn(), false));
         QVERIFY(connection.execute("CREATE TRIGGER refuse BEFORE UPDATE ON book1 "
                                    "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
     }
@@ -311,7 +311,7 @@ void TestCategoryManager::failedSaveChangesNothing()
     QCOMPARE(f.saves, 0);
 
     Sqlite::Connection connection;
-    QVERIFY(connection.open(f.folder.paths().database(), DatabaseKey::rawHex(), false));
+    QVERIFY(connection.open(f.folder.paths().database(), DatabaseKey::builtIn(), false));
     QVERIFY(connection.execute("DELETE FROM book4"));
     QWidget owner;
     QVERIFY(!CategoryManagerDialog::showFor({ f.store(), f.prompter, {} }, owner));

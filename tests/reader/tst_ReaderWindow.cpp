@@ -2,8 +2,8 @@
 #include "app/ReaderLauncher.h"
 #include "appearance/ClickableLabel.h"
 #include "appearance/Skin.h"
-#include "platform/RichTextBox.h"
 #include "format/Rtf.h"
+#include "platform/RichTextBox.h"
 #include "reader/LunarCalendar.h"
 #include "reader/Marking.h"
 #include "reader/ReaderWindow.h"
@@ -55,7 +55,7 @@ class Fixture
 {
 public:
     Fixture()
-        : store(folder.paths().database())
+        : store(folder.paths().database(), DatabaseKey::builtIn())
     { }
 
     // Entries for days 1..count of 2026, one a day at noon, all marked 常用 unless said.

@@ -66,7 +66,7 @@ void report(const QByteArray &line)
 
 int saveUntilKilled(const QString &file, int next, unsigned seed)
 {
-    DiaryStore store(file);
+    DiaryStore store(file, DatabaseKey::builtIn());
     SystemClock clock;
     EntrySaver saver(store, clock);
     std::mt19937 random(seed);
@@ -119,7 +119,7 @@ QHash<int, Row> CrashSafety::checkedRows(const QString &file)
 {
     QHash<int, Row> rows;
     Sqlite::Connection connection;
-    if (!connection.open(file, DatabaseKey::rawHex(), false)) {
+    if (!connection.open(file, DatabaseKey::builtIn(), false)) {
         QTest::qFail("the diary does not open", __FILE__, __LINE__);
         return rows;
     }
@@ -146,7 +146,7 @@ void CrashSafety::killedSavesLoseNothingReturned()
     QVERIFY(folder.isValid());
     QVERIFY(QDir(folder.path()).mkpath(u"user"_s));
     const QString file = folder.filePath(u"user/user.dbf"_s);
-    QVERIFY(DiaryStore(file).readAccount().ok());
+    QVERIFY(DiaryStore(file, DatabaseKey::builtIn()).readAccount().ok());
     QHash<int, int> confirmed; // entry number → the version its last returned save stored
     std::mt19937 random(20261212);
     QElapsedTimer elapsed;

@@ -63,8 +63,8 @@ private:
 void DiaryMaintenanceTest::init()
 {
     m_folder = std::make_unique<TempAppFolder>();
-    m_store = std::make_unique<DiaryStore>(diary());
-    m_maintenance = std::make_unique<DiaryMaintenance>(diary());
+    m_store = std::make_unique<DiaryStore>(diary(), DatabaseKey::builtIn());
+    m_maintenance = std::make_unique<DiaryMaintenance>(diary(), DatabaseKey::builtIn());
     QVERIFY(m_store->insertEntry(entry(u"20261212100000"_s)).ok());
 }
 
@@ -80,7 +80,7 @@ void DiaryMaintenanceTest::backupIsByteForByte()
     const QByteArray original = TempAppFolder::readFile(diary());
     QCOMPARE(TempAppFolder::readFile(target), original);
     QCOMPARE(reported, original.size());
-    QVERIFY(DiaryFileCheck::checkFile(target).ok());
+    QVERIFY(DiaryFileCheck::checkFile(target, DatabaseKey::builtIn()).ok());
 }
 
 void DiaryMaintenanceTest::backupFailures_data()
@@ -141,7 +141,7 @@ void DiaryMaintenanceTest::restoredDiaryGetsItsIndexes()
     QVERIFY(m_maintenance->backup(backup).ok());
     {
         Sqlite::Connection connection;
-        QVERIFY(connection.open(backup, DatabaseKey::rawHex(), false));
+        QVERIFY(connection.open(backup, DatabaseKey::builtIn(), false));
         QVERIFY(connection.execute("DROP INDEX book1_by_key; DROP INDEX book1_category"));
     }
     const StoreStatus done = m_maintenance->restore(backup);
@@ -184,7 +184,7 @@ void DiaryMaintenanceTest::restoreRefusesWhatIsNotADiary()
     else if (kind != u"missing"_s) {
         QVERIFY(QFile::copy(diary(), source));
         Sqlite::Connection connection;
-        QVERIFY(connection.open(source, DatabaseKey::rawHex(), false));
+        QVERIFY(connection.open(source, DatabaseKey::builtIn(), false));
         QVERIFY(connection.execute(
             kind == u"three tables"_s ? "DROP TABLE book4" : "DELETE FROM book2"));
     }
@@ -198,9 +198,12 @@ void DiaryMaintenanceTest::restoreRefusesWhatIsNotADiary()
 
 void DiaryMaintenanceTest::checkTakesBytes()
 {
-    QVERIFY(DiaryFileCheck::checkBytes(TempAppFolder::readFile(diary())).ok());
-    QCOMPARE(DiaryFileCheck::checkBytes("SQLite format 3").error().kind, StoreError::Kind::Damaged);
-    QCOMPARE(DiaryFileCheck::checkBytes({}).error().kind, StoreError::Kind::Empty);
+    QVERIFY(
+        DiaryFileCheck::checkBytes(TempAppFolder::readFile(diary()), DatabaseKey::builtIn()).ok());
+    QCOMPARE(DiaryFileCheck::checkBytes("SQLite format 3", DatabaseKey::builtIn()).error().kind,
+        StoreError::Kind::Damaged);
+    QCOMPARE(DiaryFileCheck::checkBytes({}, DatabaseKey::builtIn()).error().kind,
+        StoreError::Kind::Empty);
 }
 
 void DiaryMaintenanceTest::compactionReplacesLeftoverAndShrinks()

@@ -31,13 +31,12 @@ QStringList keysOf(const StoreResult<QList<EntrySummary>> &lines)
     return keys;
 }
 
-// A database file made outside the store: plain when hexKey is empty.
-void makeDatabase(const QString &path, const QByteArray &hexKey, const char *sql)
+// A database file made outside the store: plain when key, as the engine takes it, is empty.
+void makeDatabase(const QString &path, const QByteArray &key, const char *sql)
 {
     sqlite3 *db = nullptr;
     QCOMPARE(sqlite3_open(path.toUtf8().constData(), &db), SQLITE_OK);
-    if (!hexKey.isEmpty()) {
-        const QByteArray key = "x'" + hexKey + "'";
+    if (!key.isEmpty()) {
         sqlite3_key(db, key.constData(), int(key.size()));
         sqlite3_exec(db, "PRAGMA cipher_page_size = 16384", nullptr, nullptr, nullptr);
     }
@@ -80,7 +79,7 @@ private:
 void DiaryStoreTest::init()
 {
     m_folder = std::make_unique<TempAppFolder>();
-    m_store = std::make_unique<DiaryStore>(dbPath());
+    m_store = std::make_unique<DiaryStore>(dbPath(), DatabaseKey::builtIn());
 }
 
 void DiaryStoreTest::freshDiaryHasItsSingleRows()
@@ -139,7 +138,7 @@ void DiaryStoreTest::emptyFieldsAreEmptyTextNotNull()
     QVERIFY(store().insertEntry(bare).ok());
 
     Sqlite::Connection connection;
-    QVERIFY(connection.open(dbPath(), DatabaseKey::rawHex(), false));
+    QVERIFY(connection.open(dbPath(), DatabaseKey::builtIn(), false));
     Sqlite::Statement row(connection,
         "SELECT typeof(rs4), typeof(rs6), typeof(rs7), typeof(rs9), "
         "rs10 FROM book1");
@@ -285,7 +284,7 @@ void DiaryStoreTest::categoryListAndEntriesChangeTogether()
     QVERIFY(store().writeCategories({ u"甲"_s }).ok());
     {
         Sqlite::Connection connection;
-        QVERIFY(connection.open(dbPath(), DatabaseKey::rawHex(), false));
+        QVERIFY(connection.open(dbPath(), DatabaseKey::builtIn(), false));
         QVERIFY(connection.execute("CREATE TRIGGER refuse BEFORE UPDATE ON book1 "
                                    "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
     }
@@ -293,7 +292,7 @@ void DiaryStoreTest::categoryListAndEntriesChangeTogether()
     QCOMPARE(store().readCategories()->first(), u"甲"_s);
     {
         Sqlite::Connection connection;
-        QVERIFY(connection.open(dbPath(), DatabaseKey::rawHex(), false));
+        QVERIFY(connection.open(dbPath(), DatabaseKey::builtIn(), false));
         QVERIFY(connection.execute("DROP TRIGGER refuse; DELETE FROM book4"));
     }
     QCOMPARE(store().clearCategory({}, u"甲"_s).error().kind, StoreError::Kind::MissingRow);
@@ -351,9 +350,10 @@ void DiaryStoreTest::unusableFilesAreNeverTouched()
     } else if (damage == u"plain sqlite"_s) {
         makeDatabase(dbPath(), QByteArray(), "CREATE TABLE book1 (id INTEGER)");
     } else if (damage == u"wrong key"_s) {
-        makeDatabase(dbPath(), QByteArray(64, 'a'), "CREATE TABLE book3 (id INTEGER)");
+        makeDatabase(dbPath(), "x'" + QByteArray(64, 'a') + "'", "CREATE TABLE book3 (id INTEGER)");
     } else if (damage == u"not a diary"_s) {
-        makeDatabase(dbPath(), DatabaseKey::rawHex(), "CREATE TABLE notes (id INTEGER)");
+        makeDatabase(dbPath(), DatabaseKey::builtIn().engineText().view(),
+            "CREATE TABLE notes (id INTEGER)");
     } else if (damage == u"a folder"_s) {
         QVERIFY(QDir().mkpath(dbPath()));
     }
@@ -375,7 +375,7 @@ void DiaryStoreTest::lockedFileIsReported()
 {
     QVERIFY(store().insertEntry(entry(u"20200202020202"_s)).ok());
     Sqlite::Connection holder;
-    QVERIFY(holder.open(dbPath(), DatabaseKey::rawHex(), false));
+    QVERIFY(holder.open(dbPath(), DatabaseKey::builtIn(), false));
     QVERIFY(holder.execute("BEGIN EXCLUSIVE"));
 
     const auto lines = store().listEntries(EntryList::all(SortOrder::Ascending));
@@ -390,7 +390,7 @@ void DiaryStoreTest::missingSingleRowIsReported()
     QVERIFY(store().readAccount().ok());
     {
         Sqlite::Connection connection;
-        QVERIFY(connection.open(dbPath(), DatabaseKey::rawHex(), false));
+        QVERIFY(connection.open(dbPath(), DatabaseKey::builtIn(), false));
         QVERIFY(connection.execute("DELETE FROM book3; DELETE FROM book4"));
     }
     QCOMPARE(store().readAccount().error().kind, StoreError::Kind::MissingRow);

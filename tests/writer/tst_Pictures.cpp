@@ -1,7 +1,8 @@
-#include "platform/AppPaths.h"
 #include "format/DocumentPicture.h"
+#include "platform/AppPaths.h"
 #include "platform/RichTextBox.h"
 #include "reader/ReaderWindow.h"
+#include "storage/DatabaseKey.h"
 #include "storage/DiaryStore.h"
 #include "support/FixedClock.h"
 #include "support/RecordingSoundPlayer.h"
@@ -60,7 +61,7 @@ class Fixture
 public:
     Fixture()
         : clock(QDateTime(QDate(2026, 3, 5), QTime(9, 30, 0)))
-        , store(folder.paths().database())
+        , store(folder.paths().database(), DatabaseKey::builtIn())
     {
         writer = std::make_unique<WriterWindow>(
             WriterServices { folder.paths(), store, prompter, clock });

@@ -4,13 +4,14 @@
 #include "appearance/ClickableLabel.h"
 #include "appearance/Skin.h"
 #include "appearance/WindowShaper.h"
+#include "format/Rtf.h"
 #include "platform/Clock.h"
 #include "platform/RichTextBox.h"
-#include "format/Rtf.h"
 #include "reader/LunarCalendar.h"
 #include "reader/ReaderWindow.h"
 #include "settings/SettingsCatalogue.h"
 #include "settings/SettingsFile.h"
+#include "storage/DatabaseKey.h"
 #include "storage/DiaryStore.h"
 #include "support/MouseEvents.h"
 #include "support/RecordingSoundPlayer.h"
@@ -71,7 +72,7 @@ class Fixture
 {
 public:
     Fixture()
-        : store(folder.paths().database())
+        : store(folder.paths().database(), DatabaseKey::builtIn())
     { }
 
     WriterWindow &open(WriterMode mode = WriterMode::New)
@@ -805,7 +806,7 @@ void TestWriterWindow::draftSurvivesARestart()
     QByteArray body;
     {
         Fixture f;
-        f.store = DiaryStore(folder.paths().database());
+        f.store = DiaryStore(folder.paths().database(), DatabaseKey::builtIn());
         f.open();
         f.writer->fill(draft);
         f.body().setPlainText(u"第一稿"_s);
@@ -821,7 +822,7 @@ void TestWriterWindow::draftSurvivesARestart()
         QVERIFY(f.body().toPlainText().isEmpty());
     }
     Fixture again;
-    again.store = DiaryStore(folder.paths().database());
+    again.store = DiaryStore(folder.paths().database(), DatabaseKey::builtIn());
     again.open();
     again.body().setPlainText(u"会被换掉"_s);
     again.click(u"Command27"_s);
