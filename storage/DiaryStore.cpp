@@ -326,14 +326,15 @@ StoreResult<bool> DiaryStore::deleteEntry(const QString &key)
 
 StoreResult<QList<EntrySummary>> DiaryStore::listEntries(const EntryList &list)
 {
-    Operation op(
-        *this, Transaction::Kind::Read, QueryCatalogue::listEntries(list.kind, list.order));
+    const QueryCatalogue::ListQuery &query = QueryCatalogue::listQuery(list.kind);
+    Operation op(*this, Transaction::Kind::Read, query.statement(list.order));
     if (op.failed())
         return op.error();
     Statement &statement = op.statement();
-    if (list.kind == EntryList::Kind::Category || list.kind == EntryList::Kind::Search)
+    if (query.bindsValue)
         statement.bind(1, list.value);
-    statement.bind(2, qint64(std::max(list.page, 1) - 1) * contentsPageSize);
+    statement.bind(2, qint64(contentsPageSize))
+        .bind(3, qint64(std::max(list.page, 1) - 1) * contentsPageSize);
     QList<EntrySummary> lines;
     Statement::Step step;
     while ((step = statement.step()) == Statement::Step::Row)

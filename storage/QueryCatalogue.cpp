@@ -1,36 +1,39 @@
 #include "storage/QueryCatalogue.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace QueryCatalogue {
 
-const char *listEntries(EntryList::Kind kind, SortOrder order)
-{
-    const bool ascending = order == SortOrder::Ascending;
-    switch (kind) {
-    case EntryList::Kind::Frequent:
-        return ascending
-            ? "SELECT rs2, rs7, rs8 FROM book1 WHERE rs10 = '1' ORDER BY rs8 ASC LIMIT 25 OFFSET ?2"
-            : "SELECT rs2, rs7, rs8 FROM book1 WHERE rs10 = '1' ORDER BY rs8 DESC LIMIT 25 OFFSET "
-              "?2";
-    case EntryList::Kind::All:
-        return ascending ? "SELECT rs2, rs7, rs8 FROM book1 ORDER BY rs8 ASC LIMIT 25 OFFSET ?2"
-                         : "SELECT rs2, rs7, rs8 FROM book1 ORDER BY rs8 DESC LIMIT 25 OFFSET ?2";
-    case EntryList::Kind::Uncategorised:
-        return ascending
-            ? "SELECT rs2, rs7, rs8 FROM book1 WHERE rs9 = '' ORDER BY rs8 ASC LIMIT 25 OFFSET ?2"
-            : "SELECT rs2, rs7, rs8 FROM book1 WHERE rs9 = '' ORDER BY rs8 DESC LIMIT 25 OFFSET ?2";
-    case EntryList::Kind::Category:
-        return ascending
-            ? "SELECT rs2, rs7, rs8 FROM book1 WHERE rs9 = ?1 ORDER BY rs8 ASC LIMIT 25 OFFSET ?2"
-            : "SELECT rs2, rs7, rs8 FROM book1 WHERE rs9 = ?1 ORDER BY rs8 DESC LIMIT 25 OFFSET ?2";
-    case EntryList::Kind::Search:
-        // Walking the key index newest (or oldest) first stops at the 25th match and never
-        // reads a body; diary_match is installed on every connection.
-        return ascending ? "SELECT rs2, rs7, rs8 FROM book1 INDEXED BY book1_by_key "
-                           "WHERE diary_match(rs2, rs7, ?1) ORDER BY rs8 ASC LIMIT 25 OFFSET ?2"
-                         : "SELECT rs2, rs7, rs8 FROM book1 INDEXED BY book1_by_key "
-                           "WHERE diary_match(rs2, rs7, ?1) ORDER BY rs8 DESC LIMIT 25 OFFSET ?2";
+namespace {
+
+#define VELLUMINE_LIST_QUERY(kind, bindsValue, from, where)                                        \
+    ListQuery                                                                                      \
+    {                                                                                              \
+        EntryList::Kind::kind, bindsValue,                                                         \
+            "SELECT rs2, rs7, rs8 FROM book1 " from where " ORDER BY rs8 ASC LIMIT ?2 OFFSET ?3",  \
+            "SELECT rs2, rs7, rs8 FROM book1 " from where " ORDER BY rs8 DESC LIMIT ?2 OFFSET ?3"  \
     }
-    return nullptr;
+
+constexpr ListQuery listQueries[] = {
+    VELLUMINE_LIST_QUERY(Frequent, false, "", "WHERE rs10 = '1'"),
+    VELLUMINE_LIST_QUERY(All, false, "", ""),
+    VELLUMINE_LIST_QUERY(Uncategorised, false, "", "WHERE rs9 = ''"),
+    VELLUMINE_LIST_QUERY(Category, true, "", "WHERE rs9 = ?1"),
+    // Walking the key index newest (or oldest) first stops at the last match of the page and
+    // never reads a body; diary_match is installed on every connection.
+    VELLUMINE_LIST_QUERY(
+        Search, true, "INDEXED BY book1_by_key ", "WHERE diary_match(rs2, rs7, ?1)"),
+};
+
+#undef VELLUMINE_LIST_QUERY
+
+} // namespace
+
+const ListQuery &listQuery(EntryList::Kind kind)
+{
+    return *std::find_if(std::begin(listQueries), std::end(listQueries),
+        [kind](const ListQuery &query) { return query.kind == kind; });
 }
 
 } // namespace QueryCatalogue

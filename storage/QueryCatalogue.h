@@ -36,8 +36,22 @@ inline constexpr const char *mergeCategories
     = "UPDATE book1 SET rs9 = ?1 WHERE rs9 = ?2 OR rs9 = ?3";
 inline constexpr const char *clearCategory = "UPDATE book1 SET rs9 = '' WHERE rs9 = ?1";
 
-// One contents page of a list, in the given order; ?1 is the category name or the search word,
-// ?2 the number of entries on the pages before it.
-const char *listEntries(EntryList::Kind kind, SortOrder order);
+// The statement of one contents page of a list, in either order: ?1 is the category name or the
+// search word where the list has one, ?2 the number of lines on a page, ?3 the number of entries
+// on the pages before it.
+struct ListQuery
+{
+    EntryList::Kind kind;
+    bool bindsValue;
+    const char *ascending;
+    const char *descending;
+
+    const char *statement(SortOrder order) const
+    {
+        return order == SortOrder::Ascending ? ascending : descending;
+    }
+};
+
+const ListQuery &listQuery(EntryList::Kind kind);
 
 } // namespace QueryCatalogue
