@@ -1,18 +1,6 @@
 #include "app/MenuHost.h"
 
-#include "app/AboutDialog.h"
 #include "app/AppContext.h"
-#include "app/CategoryLauncher.h"
-#include "app/ChangePasswordDialog.h"
-#include "app/CompactDialog.h"
-#include "app/CoverWindow.h"
-#include "app/DataTools.h"
-#include "app/DesignerLauncher.h"
-#include "app/EntryCommands.h"
-#include "app/ReaderLauncher.h"
-#include "app/WriterLauncher.h"
-#include "platform/Prompter.h"
-#include "platform/RichTextBox.h"
 #include "reader/ReaderWindow.h"
 #include "writer/WriterWindow.h"
 
@@ -25,12 +13,12 @@ MenuHost::MenuHost(AppContext &context)
 {
     setObjectName(u"Dialog5"_s);
     setWindowTitle(u"菜单"_s);
-    build(u"menu1"_s, MenuTables::mainMenu());
-    build(u"menu2"_s, MenuTables::entryMenu());
-    build(u"menu3"_s, MenuTables::editMenu());
-    build(u"menu4"_s, MenuTables::symbolMenu());
-    build(u"menu5"_s, MenuTables::numberMenu());
-    build(u"menu6"_s, MenuTables::copyMenu());
+    build(u"menu1"_s, MenuTables::mainMenu(*this));
+    build(u"menu2"_s, MenuTables::entryMenu(*this));
+    build(u"menu3"_s, MenuTables::editMenu(*this));
+    build(u"menu4"_s, MenuTables::symbolMenu(*this));
+    build(u"menu5"_s, MenuTables::numberMenu(*this));
+    build(u"menu6"_s, MenuTables::copyMenu(*this));
     m_context.windows().menuHost = this;
 }
 
@@ -55,53 +43,9 @@ void MenuHost::build(const QString &name, const QList<MenuRow> &rows)
             action->setEnabled(false);
             continue;
         }
-        connectCommand(*action, row);
+        if (row.run)
+            connect(action, &QAction::triggered, this, row.run);
     }
-}
-
-void MenuHost::connectCommand(QAction &action, const MenuRow &row)
-{
-    static const QHash<QString, Handler> commands {
-        { u"menu101"_s, &MenuHost::write },
-        { u"menu205"_s, &MenuHost::write },
-        { u"menu201"_s, &MenuHost::modifyEntry },
-        { u"menu202"_s, &MenuHost::deleteEntry },
-        { u"menu204"_s, &MenuHost::insertPastEntry },
-        { u"menu203"_s, &MenuHost::exportEntry },
-        { u"menu102"_s, &MenuHost::read },
-        { u"menu103"_s, &MenuHost::editCategories },
-        { u"menu106"_s, &MenuHost::ascending },
-        { u"menu107"_s, &MenuHost::descending },
-        { u"menu207"_s, &MenuHost::ascending },
-        { u"menu208"_s, &MenuHost::descending },
-        { u"menu109"_s, &MenuHost::changePassword },
-        { u"menu111"_s, &MenuHost::backUp },
-        { u"menu112"_s, &MenuHost::restore },
-        { u"menu113"_s, &MenuHost::compact },
-        { u"menu1151"_s, &MenuHost::dataSize },
-        { u"menu120"_s, &MenuHost::cover },
-        { u"menu108"_s, &MenuHost::backgroundDesigner },
-        { u"memu130"_s, &MenuHost::contentsDesigner },
-        { u"menu117"_s, &MenuHost::about },
-        { u"menu118"_s, &MenuHost::exit },
-        { u"menu308"_s, &MenuHost::save },
-        { u"menu602"_s, &MenuHost::copy },
-        { u"menu601"_s, &MenuHost::selectAll },
-    };
-    static const QHash<QString, EditCommand> edits { { u"menu301"_s, EditCommand::Undo },
-        { u"menu303"_s, EditCommand::Cut }, { u"menu304"_s, EditCommand::Copy },
-        { u"menu305"_s, EditCommand::Paste }, { u"menu306"_s, EditCommand::Delete } };
-    if (row.kind == MenuRow::Kind::Character) {
-        connect(&action, &QAction::triggered, this, [this, row] { type(row.caption); });
-        return;
-    }
-    if (const auto command = edits.constFind(row.name); command != edits.cend()) {
-        const EditCommand edit = *command;
-        connect(&action, &QAction::triggered, this, [this, edit] { this->edit(edit); });
-        return;
-    }
-    if (const auto handler = commands.constFind(row.name); handler != commands.cend())
-        connect(&action, &QAction::triggered, this, *handler);
 }
 
 QMenu &MenuHost::menu(const QString &name) const
@@ -181,147 +125,6 @@ void MenuHost::attach(WriterWindow &writer)
         [this](const QPoint &at) { popUp(u"menu4"_s, at); });
     connect(&writer, &WriterWindow::numberMenuRequested, this,
         [this](const QPoint &at) { popUp(u"menu5"_s, at); });
-}
-
-void MenuHost::write()
-{
-    WriterLauncher::showWriter(m_context, WriterMode::New);
-}
-
-void MenuHost::modifyEntry()
-{
-    EntryCommands::modifyEntry(m_context);
-}
-
-void MenuHost::deleteEntry()
-{
-    EntryCommands::deleteEntry(m_context);
-}
-
-void MenuHost::insertPastEntry()
-{
-    EntryCommands::insertPastEntry(m_context);
-}
-
-void MenuHost::exportEntry()
-{
-    EntryCommands::exportEntry(m_context);
-}
-
-void MenuHost::read()
-{
-    WriterLauncher::showReaderForWriter(m_context);
-}
-
-void MenuHost::editCategories()
-{
-    CategoryLauncher::showCategoryManager(m_context, owner());
-}
-
-void MenuHost::ascending()
-{
-    ReaderLauncher::changeSortOrder(m_context, SortOrder::Ascending);
-    markSortOrder(m_context.sortOrder());
-}
-
-void MenuHost::descending()
-{
-    ReaderLauncher::changeSortOrder(m_context, SortOrder::Descending);
-    markSortOrder(m_context.sortOrder());
-}
-
-void MenuHost::changePassword()
-{
-    ChangePasswordDialog::showFor(m_context, owner());
-}
-
-void MenuHost::backUp()
-{
-    DataTools::backUp(m_context, owner());
-}
-
-void MenuHost::restore()
-{
-    DataTools::restore(m_context, owner());
-}
-
-void MenuHost::compact()
-{
-    CompactDialog::showFor(m_context, owner());
-}
-
-void MenuHost::dataSize()
-{
-    DataTools::showSize(m_context);
-}
-
-void MenuHost::cover()
-{
-    auto *cover = qobject_cast<CoverWindow *>(m_context.windows().cover.data());
-    // A cover that is not open loads afresh, with its whole start-up.
-    if (!cover)
-        cover = new CoverWindow(m_context);
-    cover->show();
-    DesignerLauncher::showCoverDesigner(m_context, *cover);
-    clearBooks();
-    for (const QPointer<QWidget> &book :
-        { m_context.windows().writer, m_context.windows().reader }) {
-        if (book)
-            book->close();
-    }
-}
-
-void MenuHost::contentsDesigner()
-{
-    DesignerLauncher::showContentsDesigner(m_context);
-}
-
-void MenuHost::backgroundDesigner()
-{
-    DesignerLauncher::showBackgroundDesigner(m_context);
-}
-
-void MenuHost::about()
-{
-    AboutDialog::showFor(m_context, owner());
-}
-
-void MenuHost::exit()
-{
-    clearBooks();
-    m_context.exitProgram();
-}
-
-void MenuHost::edit(EditCommand command)
-{
-    if (WriterWindow *open = writer())
-        runEditCommand(open->body(), command);
-}
-
-void MenuHost::save()
-{
-    if (WriterWindow *open = writer())
-        open->saveEntry();
-}
-
-void MenuHost::type(const QString &character)
-{
-    if (WriterWindow *open = writer()) {
-        open->body().setFocus();
-        open->body().replaceSelection(character);
-    }
-}
-
-void MenuHost::copy()
-{
-    if (ReaderWindow *open = reader())
-        open->pageBody().copy();
-}
-
-void MenuHost::selectAll()
-{
-    if (ReaderWindow *open = reader())
-        open->pageBody().selectAll();
 }
 
 void MenuHost::clearBooks()

@@ -2,7 +2,6 @@
 
 #include "app/MenuTables.h"
 #include "storage/EntryRecord.h"
-#include "writer/EditCommand.h"
 
 #include <QHash>
 #include <QWidget>
@@ -36,45 +35,21 @@ public:
     void attach(ReaderWindow &reader);
     void attach(WriterWindow &writer);
 
-private:
-    using Handler = void (MenuHost::*)();
+    // What the menus' commands work on.
+    AppContext &context() { return m_context; }
+    // The window a command's dialog is modal over.
+    QWidget &owner();
+    ReaderWindow *reader() const;
+    WriterWindow *writer() const;
+    // Empties the writer's and the reader's page bodies, as leaving the books does.
+    void clearBooks();
 
+private:
     void build(const QString &name, const QList<MenuRow> &rows);
-    void connectCommand(QAction &action, const MenuRow &row);
     void setItemCaption(const QString &itemName, const QString &caption) const;
     void popUp(const QString &name, const QPoint &globalPosition);
     void setItemVisible(const QString &itemName, bool visible) const;
     void popMainMenu(Book book, const QPoint &globalPosition);
-
-    void write();
-    void modifyEntry();
-    void deleteEntry();
-    void insertPastEntry();
-    void exportEntry();
-    void read();
-    void editCategories();
-    void ascending();
-    void descending();
-    void changePassword();
-    void backUp();
-    void restore();
-    void compact();
-    void dataSize();
-    void cover();
-    void contentsDesigner();
-    void backgroundDesigner();
-    void about();
-    void exit();
-    void edit(EditCommand command);
-    void save();
-    void type(const QString &character);
-    void copy();
-    void selectAll();
-
-    void clearBooks();
-    QWidget &owner();
-    ReaderWindow *reader() const;
-    WriterWindow *writer() const;
 
     AppContext &m_context;
     QHash<QString, QMenu *> m_menus;
