@@ -1,6 +1,7 @@
 #include "app/AboutDialog.h"
 
 #include "app/AppContext.h"
+#include "app/OpenDialog.h"
 #include "appearance/Skin.h"
 #include "appearance/SkinnedWindow.h"
 
@@ -10,7 +11,7 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-AboutDialog::AboutDialog(AppContext &context, QWidget &owner)
+AboutDialog::AboutDialog(QWidget &owner)
     : QDialog(&owner)
 {
     setObjectName(u"Dialog2"_s);
@@ -37,13 +38,9 @@ AboutDialog::AboutDialog(AppContext &context, QWidget &owner)
     close->setObjectName(u"Command1"_s);
     layout->addWidget(close);
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
-    context.windows().about = this;
 }
 
 AboutDialog &AboutDialog::showFor(AppContext &context, QWidget &owner)
 {
-    auto *dialog = new AboutDialog(context, owner);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->open();
-    return *dialog;
+    return openDialog(new AboutDialog(owner), context.windows().about);
 }

@@ -11,7 +11,7 @@ class AboutDialog : public QDialog
     Q_OBJECT
 
 public:
-    AboutDialog(AppContext &context, QWidget &owner);
+    explicit AboutDialog(QWidget &owner);
 
     // Modal over owner, without blocking the caller; it deletes itself when closed.
     static AboutDialog &showFor(AppContext &context, QWidget &owner);

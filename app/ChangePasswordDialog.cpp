@@ -1,6 +1,7 @@
 #include "app/ChangePasswordDialog.h"
 
 #include "app/AppContext.h"
+#include "app/OpenDialog.h"
 #include "appearance/DialogColours.h"
 
 #include <QFormLayout>
@@ -11,9 +12,9 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-ChangePasswordDialog::ChangePasswordDialog(AppContext &context, QWidget &owner)
+ChangePasswordDialog::ChangePasswordDialog(AccountServices services, QWidget &owner)
     : QDialog(&owner)
-    , m_context(context)
+    , m_services(services)
     , m_status(new QLabel(this))
     , m_old(new QLineEdit(this))
     , m_new(new QLineEdit(this))
@@ -49,15 +50,12 @@ ChangePasswordDialog::ChangePasswordDialog(AppContext &context, QWidget &owner)
 
     connect(confirmButton, &QPushButton::clicked, this, &ChangePasswordDialog::confirm);
     connect(exitButton, &QPushButton::clicked, this, &QDialog::close);
-    m_context.windows().changePassword = this;
 }
 
 ChangePasswordDialog &ChangePasswordDialog::showFor(AppContext &context, QWidget &owner)
 {
-    auto *dialog = new ChangePasswordDialog(context, owner);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->open();
-    return *dialog;
+    return openDialog(new ChangePasswordDialog({ context.store(), context.prompter() }, owner),
+        context.windows().changePassword);
 }
 
 void ChangePasswordDialog::confirm()
@@ -75,12 +73,12 @@ QString ChangePasswordDialog::change(
         return u"请填写完整"_s;
     if (repeated != newPassword)
         return u"两次输入的新密码不一样，请重新输入"_s;
-    const StoreResult<AccountRecord> account = m_context.store().readAccount();
+    const StoreResult<AccountRecord> account = m_services.store.readAccount();
     if (!account)
         return account.error().text();
     if (account->password != oldPassword)
         return u"旧密码错误"_s;
-    if (const StoreStatus stored = m_context.store().writePassword(newPassword); !stored)
+    if (const StoreStatus stored = m_services.store.writePassword(newPassword); !stored)
         return stored.error().text();
     return u"新密码为  "_s + newPassword + u"  请牢记"_s;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/AccountServices.h"
+
 #include <QDialog>
 
 class AppContext;
@@ -16,13 +18,13 @@ public:
     // Opens the dialog over its owner without blocking; it deletes itself when it closes.
     static ChangePasswordDialog &showFor(AppContext &context, QWidget &owner);
 
-    ChangePasswordDialog(AppContext &context, QWidget &owner);
+    ChangePasswordDialog(AccountServices services, QWidget &owner);
 
 private:
     void confirm();
     QString change(const QString &oldPassword, const QString &newPassword, const QString &repeated);
 
-    AppContext &m_context;
+    AccountServices m_services;
     QLabel *m_status;
     QLineEdit *m_old;
     QLineEdit *m_new;

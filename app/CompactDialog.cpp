@@ -2,6 +2,7 @@
 
 #include "app/AppContext.h"
 #include "app/BackgroundTask.h"
+#include "app/OpenDialog.h"
 #include "appearance/DialogColours.h"
 #include "platform/Prompter.h"
 
@@ -12,9 +13,10 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-CompactDialog::CompactDialog(AppContext &context, QWidget &owner)
+CompactDialog::CompactDialog(DiaryMaintenance maintenance, Prompter &prompter, QWidget &owner)
     : QDialog(&owner)
-    , m_context(context)
+    , m_maintenance(std::move(maintenance))
+    , m_prompter(prompter)
     , m_ok(new QPushButton(u"确定"_s, this))
     , m_cancel(new QPushButton(u"取消"_s, this))
 {
@@ -45,15 +47,13 @@ CompactDialog::CompactDialog(AppContext &context, QWidget &owner)
 
     connect(m_ok, &QPushButton::clicked, this, &CompactDialog::compact);
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
-    m_context.windows().compact = this;
 }
 
 CompactDialog &CompactDialog::showFor(AppContext &context, QWidget &owner)
 {
-    auto *dialog = new CompactDialog(context, owner);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->open();
-    return *dialog;
+    DiaryMaintenance maintenance(context.paths().database(), context.databaseKey());
+    return openDialog(new CompactDialog(std::move(maintenance), context.prompter(), owner),
+        context.windows().compact);
 }
 
 QStringList CompactDialog::advice()
@@ -74,16 +74,16 @@ void CompactDialog::compact()
 {
     m_ok->setEnabled(false);
     m_cancel->setEnabled(false);
-    const DiaryMaintenance maintenance(m_context.paths().database(), m_context.databaseKey());
     BackgroundTask::start(
         *this, u"正在压缩数据，请稍候……"_s,
-        [maintenance](const DiaryMaintenance::Progress &) { return maintenance.compact(); },
+        [maintenance = m_maintenance](
+            const DiaryMaintenance::Progress &) { return maintenance.compact(); },
         [this](const StoreStatus &outcome) { finish(outcome.ok()); });
 }
 
 void CompactDialog::finish(bool compacted)
 {
-    m_context.prompter().message(
+    m_prompter.message(
         compacted ? u"压缩数据成功"_s : u"压缩数据失败,如果出现运行错误，请还原您的备份。"_s);
     close();
 }

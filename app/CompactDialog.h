@@ -1,8 +1,11 @@
 #pragma once
 
+#include "storage/DiaryMaintenance.h"
+
 #include <QDialog>
 
 class AppContext;
+class Prompter;
 class QPushButton;
 
 // The advisory dialog `Dialog4` ("忠告") before a compaction: what it gains and risks, and on
@@ -12,7 +15,7 @@ class CompactDialog : public QDialog
     Q_OBJECT
 
 public:
-    CompactDialog(AppContext &context, QWidget &owner);
+    CompactDialog(DiaryMaintenance maintenance, Prompter &prompter, QWidget &owner);
 
     // Modal over owner, without blocking the caller; it deletes itself when closed.
     static CompactDialog &showFor(AppContext &context, QWidget &owner);
@@ -24,7 +27,8 @@ private:
     void compact();
     void finish(bool compacted);
 
-    AppContext &m_context;
+    DiaryMaintenance m_maintenance;
+    Prompter &m_prompter;
     QPushButton *m_ok;
     QPushButton *m_cancel;
 };

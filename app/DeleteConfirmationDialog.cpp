@@ -1,6 +1,7 @@
 #include "app/DeleteConfirmationDialog.h"
 
 #include "app/AppContext.h"
+#include "app/OpenDialog.h"
 #include "appearance/DialogColours.h"
 
 #include <QHBoxLayout>
@@ -10,7 +11,7 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-DeleteConfirmationDialog::DeleteConfirmationDialog(AppContext &context, QWidget &owner)
+DeleteConfirmationDialog::DeleteConfirmationDialog(QWidget &owner)
     : QDialog(&owner)
 {
     setObjectName(u"Dialog9"_s);
@@ -41,13 +42,9 @@ DeleteConfirmationDialog::DeleteConfirmationDialog(AppContext &context, QWidget 
 
     connect(confirm, &QPushButton::clicked, this, &DeleteConfirmationDialog::confirmed);
     connect(cancel, &QPushButton::clicked, this, &QDialog::close);
-    context.windows().deleteConfirmation = this;
 }
 
 DeleteConfirmationDialog &DeleteConfirmationDialog::showFor(AppContext &context, QWidget &owner)
 {
-    auto *dialog = new DeleteConfirmationDialog(context, owner);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->open();
-    return *dialog;
+    return openDialog(new DeleteConfirmationDialog(owner), context.windows().deleteConfirmation);
 }

@@ -11,7 +11,7 @@ class DeleteConfirmationDialog : public QDialog
     Q_OBJECT
 
 public:
-    DeleteConfirmationDialog(AppContext &context, QWidget &owner);
+    explicit DeleteConfirmationDialog(QWidget &owner);
 
     // Opens the dialog over its owner without blocking; it deletes itself when it closes.
     static DeleteConfirmationDialog &showFor(AppContext &context, QWidget &owner);

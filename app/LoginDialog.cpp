@@ -25,17 +25,32 @@ constexpr int attemptLimit = 6;
 LoginDialog &LoginDialog::showFor(AppContext &context, QWidget &cover)
 {
     auto *open = qobject_cast<LoginDialog *>(context.windows().login.data());
-    if (!open)
-        open = new LoginDialog(context, cover);
+    if (!open) {
+        open = new LoginDialog({ context.store(), context.prompter() }, cover);
+        context.windows().login = open;
+        connect(open, &LoginDialog::changePasswordRequested, open,
+            [&context, open] { ChangePasswordDialog::showFor(context, *open); });
+        connect(open, &LoginDialog::sortOrderLoaded, open,
+            [&context](SortOrder order) { context.setSortOrder(order); });
+        connect(open, &LoginDialog::loggedIn, open, [&context] {
+            ReaderLauncher::showReader(context);
+            const ProgramWindows &windows = context.windows();
+            for (const QPointer<QWidget> &window :
+                { windows.cover, windows.login, windows.changePassword }) {
+                if (window)
+                    window->close();
+            }
+        });
+    }
     open->show();
     open->raise();
     open->activateWindow();
     return *open;
 }
 
-LoginDialog::LoginDialog(AppContext &context, QWidget &cover)
+LoginDialog::LoginDialog(AccountServices services, QWidget &cover)
     : QDialog(&cover)
-    , m_context(context)
+    , m_services(services)
     , m_password(new QLineEdit(this))
     , m_remember(new QCheckBox(u"记住密码"_s, this))
     , m_confirm(new QPushButton(u"确定"_s, this))
@@ -51,7 +66,6 @@ LoginDialog::LoginDialog(AppContext &context, QWidget &cover)
     connect(this, &QDialog::finished, this, &QObject::deleteLater);
     setupControls();
     applyDialogColours(*this);
-    m_context.windows().login = this;
     // Without the diary there is nothing to log in to: the message says why and the cover stays.
     if (!load())
         QMetaObject::invokeMethod(this, &QDialog::close, Qt::QueuedConnection);
@@ -80,14 +94,14 @@ void LoginDialog::setupControls()
     setMinimumWidth(260);
 
     connect(m_confirm, &QPushButton::clicked, this, &LoginDialog::confirm);
-    connect(change, &ClickableLabel::clicked, this, &LoginDialog::openChangePassword);
+    connect(change, &ClickableLabel::clicked, this, &LoginDialog::changePasswordRequested);
 }
 
 bool LoginDialog::load()
 {
-    const StoreResult<AccountRecord> account = m_context.store().readAccount();
+    const StoreResult<AccountRecord> account = m_services.store.readAccount();
     if (!account) {
-        m_context.prompter().message(account.error().text());
+        m_services.prompter.message(account.error().text());
         return false;
     }
     m_password->setText(account->rememberPassword ? account->password : QString());
@@ -101,46 +115,30 @@ void LoginDialog::confirm()
 {
     ++m_failedAttempts;
     const QString typed = m_password->text().trimmed();
-    const StoreResult<AccountRecord> account = m_context.store().readAccount();
+    const StoreResult<AccountRecord> account = m_services.store.readAccount();
     if (!account) {
-        m_context.prompter().message(account.error().text());
+        m_services.prompter.message(account.error().text());
         return;
     }
     const bool correct = typed == account->password;
     if (correct) {
         if (const StoreStatus stored
-            = m_context.store().writeRememberPassword(m_remember->isChecked());
+            = m_services.store.writeRememberPassword(m_remember->isChecked());
             !stored) {
-            m_context.prompter().message(stored.error().text());
+            m_services.prompter.message(stored.error().text());
             return;
         }
-        m_context.setSortOrder(account->sortOrder);
+        emit sortOrderLoaded(account->sortOrder);
     }
     // The sixth press never logs in, even with the right password: a guard against guessing.
     if (m_failedAttempts >= attemptLimit) {
-        m_context.prompter().message(u"请不要尝试登陆他人账号!"_s);
+        m_services.prompter.message(u"请不要尝试登陆他人账号!"_s);
         m_failedAttempts = 0;
         close();
     } else if (!correct) {
         m_hint->setText(
             account->password == initialPassword ? u"初始密码为 574"_s : u"密码错误!"_s);
     } else {
-        enterReader();
-    }
-}
-
-void LoginDialog::openChangePassword()
-{
-    ChangePasswordDialog::showFor(m_context, *this);
-}
-
-void LoginDialog::enterReader()
-{
-    ReaderLauncher::showReader(m_context);
-    ProgramWindows &windows = m_context.windows();
-    for (const QPointer<QWidget> &window :
-        { windows.cover, windows.login, windows.changePassword }) {
-        if (window)
-            window->close();
+        emit loggedIn();
     }
 }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "app/AccountServices.h"
+#include "storage/EntryRecord.h"
+
 #include <QDialog>
 
 class AppContext;
@@ -18,18 +21,22 @@ public:
     // The dialog that is open, brought to the front, or a fresh one owned by the cover.
     static LoginDialog &showFor(AppContext &context, QWidget &cover);
 
-    LoginDialog(AppContext &context, QWidget &cover);
+    LoginDialog(AccountServices services, QWidget &cover);
 
     int failedAttempts() const { return m_failedAttempts; }
+
+signals:
+    // The right password was typed, even on the press that does not log in.
+    void sortOrderLoaded(SortOrder order);
+    void loggedIn();
+    void changePasswordRequested();
 
 private:
     void setupControls();
     bool load();
     void confirm();
-    void openChangePassword();
-    void enterReader();
 
-    AppContext &m_context;
+    AccountServices m_services;
     QLineEdit *m_password;
     QCheckBox *m_remember;
     QPushButton *m_confirm;

@@ -144,7 +144,7 @@ void LoginTest::rememberedPasswordIsFilledIn()
     QTRY_VERIFY(!program.login());
 
     QWidget owner;
-    LoginDialog next(program.context, owner);
+    LoginDialog next({ program.context.store(), program.context.prompter() }, owner);
     QCOMPARE(child<QLineEdit>(next, u"Text1"_s).text(), remember ? u"574"_s : QString());
     QCOMPARE(child<QCheckBox>(next, u"Check1"_s).isChecked(), remember);
 }
@@ -283,7 +283,7 @@ void LoginTest::changedPasswordRejectsTheRememberedOne()
     QVERIFY(program.context.windows().reader);
 
     QWidget owner;
-    LoginDialog next(program.context, owner);
+    LoginDialog next({ program.context.store(), program.context.prompter() }, owner);
     QCOMPARE(hint(next), QString());
 }
 
