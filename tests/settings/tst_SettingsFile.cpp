@@ -18,6 +18,7 @@ private slots:
     void init();
     void cleanup();
 
+    void missingFileGivesEveryDefault_data();
     void missingFileGivesEveryDefault();
     void firstWriteCreatesFileInGbk();
     void readRules_data();
@@ -51,12 +52,58 @@ void SettingsFileTest::cleanup()
     SettingsFile::setFailureReporter({});
 }
 
+void SettingsFileTest::missingFileGivesEveryDefault_data()
+{
+    QTest::addColumn<QString>("section");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("expected");
+
+    const auto add = [](const QString &section, const QString &key, const QString &expected) {
+        QTest::addRow("%s %s", qPrintable(section), qPrintable(key)) << section << key << expected;
+    };
+    add(u"skin"_s, u"封面"_s, u"神马出海"_s);
+    add(u"skin"_s, u"底色"_s, u"海豚"_s);
+
+    struct CoverText
+    {
+        QString section, text, face, size, bold, colour, left, top;
+    };
+    const CoverText coverTexts[] = {
+        { u"名著"_s, u"Quorlan名著"_s, u"隶书"_s, u"21.75"_s, u"True"_s, u"0"_s, u"320"_s,
+            u"32"_s },
+        { u"日记"_s, u"Vellumine"_s, u"华文行楷"_s, u"42"_s, u"False"_s, u"16711935"_s, u"56"_s,
+            u"192"_s },
+        { u"出版"_s, u"rurozudazu"_s, u"宋体"_s, u"9"_s, u"False"_s, u"0"_s, u"200"_s, u"536"_s },
+        { u"打开"_s, u"打开"_s, u"宋体"_s, u"9"_s, u"False"_s, u"0"_s, u"424"_s, u"496"_s },
+        { u"退出"_s, u"退出"_s, u"宋体"_s, u"9"_s, u"False"_s, u"0"_s, u"424"_s, u"536"_s },
+    };
+    for (const CoverText &cover : coverTexts) {
+        add(cover.section, u"可见"_s, u"True"_s);
+        add(cover.section, u"名字"_s, cover.text);
+        add(cover.section, u"字体"_s, cover.face);
+        add(cover.section, u"大小"_s, cover.size);
+        add(cover.section, u"粗体"_s, cover.bold);
+        add(cover.section, u"斜体"_s, u"False"_s);
+        add(cover.section, u"下划线"_s, u"False"_s);
+        add(cover.section, u"删除线"_s, u"False"_s);
+        add(cover.section, u"颜色"_s, cover.colour);
+        add(cover.section, u"left"_s, cover.left);
+        add(cover.section, u"top"_s, cover.top);
+    }
+
+    add(u"默认字体"_s, u"字体"_s, u"宋体"_s);
+    add(u"默认字体"_s, u"样式"_s, u"常规"_s);
+    add(u"默认字体"_s, u"大小"_s, u"9"_s);
+    add(u"默认字体"_s, u"颜色"_s, u"0"_s);
+    add(u"目录"_s, u"连线"_s, u"...................."_s);
+}
+
 void SettingsFileTest::missingFileGivesEveryDefault()
 {
-    for (const SettingKey &entry : SettingsCatalogue::entries())
-        QCOMPARE(SettingsCatalogue::read(iniPath(), entry.section, entry.key), entry.defaultValue);
-    QCOMPARE(SettingsCatalogue::read(iniPath(), u"日记"_s, u"名字"_s), u"Vellumine"_s);
-    QCOMPARE(SettingsCatalogue::read(iniPath(), u"目录"_s, u"连线"_s), u"...................."_s);
+    QFETCH(QString, section);
+    QFETCH(QString, key);
+    QFETCH(QString, expected);
+    QCOMPARE(SettingsCatalogue::read(iniPath(), section, key), expected);
     QVERIFY(!QFile::exists(iniPath()));
     QVERIFY(m_reported.isEmpty());
 }

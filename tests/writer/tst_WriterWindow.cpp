@@ -18,7 +18,6 @@
 #include "support/ScriptedPrompter.h"
 #include "support/TempAppFolder.h"
 #include "writer/EntrySaver.h"
-#include "writer/WriterLists.h"
 #include "writer/WriterWindow.h"
 
 #include <QCheckBox>
@@ -275,14 +274,18 @@ void TestWriterWindow::opensWithItsControls()
             texts.append(box.itemText(index));
         return texts;
     };
-    QStringList sizes;
-    for (const int points : FontSizeList)
-        sizes.append(QString::number(points));
-    QCOMPARE(items(u"Combo5"_s), WeatherList);
-    QCOMPARE(WeatherList.size(), 28);
+    const QStringList weatherWords
+        = u"晴天 多云 晴转多云 阴天 雨 小雨 大雨 阵雨 毛毛雨 霉雨 暴风雨 风 小风 "
+          u"大风 台风 雾 小雾 大雾 雷电 雷阵雨 霜 冰冻 雪 小雪 大雪 雨夹雪 "
+          u"冰雹 沙尘暴"_s.split(u' ');
+    QCOMPARE(items(u"Combo5"_s), weatherWords);
     QCOMPARE(f.child<QComboBox>(u"Combo5"_s).currentText(), QString());
+    // No 7: the size box leaves it out.
+    const QStringList sizes
+        = u"1 2 3 4 5 6 8 9 10 11 12 13 14 15 16 17 18 19 20 22 24 26 28 30 33 36 "
+          u"39 43 47 51 56 61 67 73 80 88 97 107 118 130 143 157 172 188 205 223 "
+          u"242 262 283 305 330 360 400 500"_s.split(u' ');
     QCOMPARE(items(u"Combo3"_s), sizes);
-    QVERIFY(!sizes.contains(u"7"_s) && sizes.size() == 54);
     QCOMPARE(f.child<QComboBox>(u"Combo3"_s).currentText(), u"9"_s);
     QCOMPARE(items(u"Combo2"_s),
         QStringList({ u"常规"_s, u"粗体"_s, u"斜体"_s, u"下划线"_s, u"删除线"_s }));
