@@ -10,6 +10,8 @@
 #include <QFile>
 #include <QTest>
 
+#include <algorithm>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
@@ -43,6 +45,7 @@ private slots:
     void backupFailures();
     void noEntryIsSavedDuringBackup();
     void restoreBringsEntriesBack();
+    void restoredDiaryGetsItsIndexes_data();
     void restoredDiaryGetsItsIndexes();
     void restoreRefusesWhatIsNotADiary_data();
     void restoreRefusesWhatIsNotADiary();
@@ -135,19 +138,68 @@ void DiaryMaintenanceTest::restoreBringsEntriesBack()
     QVERIFY(!QFile::exists(m_maintenance->restoreFile()));
 }
 
+void DiaryMaintenanceTest::restoredDiaryGetsItsIndexes_data()
+{
+    QTest::addColumn<EntryList>("list");
+    QTest::addColumn<QStringList>("ascending");
+
+    QTest::newRow("frequent") << EntryList::frequent(SortOrder::Ascending)
+                              << QStringList { u"20261213100000"_s, u"20261214100000"_s };
+    QTest::newRow("all") << EntryList::all(SortOrder::Ascending)
+                         << QStringList { u"20261212100000"_s, u"20261213100000"_s,
+                                u"20261214100000"_s, u"20261215100000"_s, u"20261216100000"_s };
+    QTest::newRow("uncategorised") << EntryList::uncategorised(SortOrder::Ascending)
+                                   << QStringList { u"20261212100000"_s, u"20261216100000"_s };
+    QTest::newRow("category") << EntryList::category(u"生活"_s, SortOrder::Ascending)
+                              << QStringList { u"20261213100000"_s, u"20261215100000"_s };
+    QTest::newRow("search") << EntryList::search(u"散步"_s, SortOrder::Ascending)
+                            << QStringList { u"20261213100000"_s, u"20261214100000"_s,
+                                   u"20261216100000"_s };
+}
+
+// The lists read only from indexes and a search names its index outright, so a backup from a
+// diary without them must not come back without them.
 void DiaryMaintenanceTest::restoredDiaryGetsItsIndexes()
 {
+    QFETCH(EntryList, list);
+    QFETCH(QStringList, ascending);
+
+    const auto add = [this](const QString &key, const QString &title, const QString &category,
+                         const QString &frequent) {
+        EntryRecord record = entry(key);
+        record.title = title;
+        record.category = category;
+        record.frequent = frequent;
+        QVERIFY(m_store->insertEntry(record).ok());
+    };
+    add(u"20261213100000"_s, u"散步"_s, u"生活"_s, u"1"_s);
+    add(u"20261214100000"_s, u"雨中散步"_s, u"工作"_s, u"1"_s);
+    add(u"20261215100000"_s, u"读书"_s, u"生活"_s, u"0"_s);
+    add(u"20261216100000"_s, u"散步"_s, QString(), u"0"_s);
+
     const QString backup = outside(u"旧备份.mybak"_s);
     QVERIFY(m_maintenance->backup(backup).ok());
     {
         Sqlite::Connection connection;
         QVERIFY(connection.open(backup, DatabaseKey::builtIn(), false));
-        QVERIFY(connection.execute("DROP INDEX book1_by_key; DROP INDEX book1_category"));
+        QVERIFY(connection.execute(
+            "DROP INDEX book1_by_key; DROP INDEX book1_frequent; DROP INDEX book1_category"));
     }
     const StoreStatus done = m_maintenance->restore(backup);
     QVERIFY2(done.ok(), qPrintable(done.error().text()));
-    QCOMPARE(keysIn(*m_store), QStringList { u"20261212100000"_s });
-    QVERIFY(m_store->listEntries(EntryList::category(u"生活"_s, SortOrder::Descending)).ok());
+
+    QStringList descending = ascending;
+    std::reverse(descending.begin(), descending.end());
+    for (const auto &[order, expected] : { std::pair { SortOrder::Ascending, ascending },
+             std::pair { SortOrder::Descending, descending } }) {
+        list.order = order;
+        const auto lines = m_store->listEntries(list);
+        QVERIFY2(lines.ok(), qPrintable(lines.error().text()));
+        QStringList keys;
+        for (const EntrySummary &line : *lines)
+            keys.append(line.key);
+        QCOMPARE(keys, expected);
+    }
 }
 
 void DiaryMaintenanceTest::restoreRefusesWhatIsNotADiary_data()
