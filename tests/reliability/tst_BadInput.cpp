@@ -11,6 +11,7 @@
 #include "support/TestProgram.h"
 #include "writer/WriterWindow.h"
 
+#include <QDate>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
@@ -54,10 +55,13 @@ template <typename T> T &child(QWidget &window, const QString &name)
 class Program : public TestProgram
 {
 public:
-    void addEntry(const QString &title, const QByteArray &body)
+    using TestProgram::TestProgram;
+
+    void addEntry(const QString &title, const QByteArray &body, int day = 1)
     {
-        const EntryRecord entry { body, u"2026年12月01日"_s, u"10:00:00"_s, u"晴"_s, title,
-            u"20261201100000"_s, QString(), u"1"_s };
+        const QDate date(2026, 12, day);
+        const EntryRecord entry { body, date.toString(u"yyyy年MM月dd日"_s), u"10:00:00"_s, u"晴"_s,
+            title, date.toString(u"yyyyMMdd"_s) + u"100000"_s, QString(), u"1"_s };
         QVERIFY(context.store().insertEntry(entry).ok());
     }
 
@@ -227,16 +231,28 @@ void BadInputTest::soundFileProblemsAreSilent()
 {
     QFETCH(QByteArray, bytes);
 
-    TempAppFolder folder;
-    const QString sound = folder.paths().folder() + u"/sud/001.wav"_s;
+    SoundEffectPlayer player;
+    Program program(player);
+    const QString sound = program.folder.paths().sound();
     if (!bytes.isEmpty()) {
         QVERIFY(QDir().mkpath(QFileInfo(sound).path()));
-        folder.writeFile(sound, bytes);
+        program.folder.writeFile(sound, bytes);
     }
-    SoundEffectPlayer player;
-    player.play(sound);
+    program.addEntry(u"第一篇"_s, rtfOf(u"一日"_s), 1);
+    program.addEntry(u"第二篇"_s, rtfOf(u"二日"_s), 2);
+    ReaderWindow *reader = program.logIn();
+    QVERIFY(reader);
+    QCOMPARE(reader->pageBody().toPlainText(), u"二日"_s);
+
+    child<ClickableLabel>(*reader, u"Label11"_s).click();
+    QCOMPARE(reader->pageBody().toPlainText(), u"一日"_s);
+    QCOMPARE(child<QLabel>(*reader, u"Label12"_s).text(), u"2"_s);
+    // The effect loads on its own time: the next turn finds the file loaded or given up on.
     QTest::qWait(100);
-    player.play(sound);
+    child<ClickableLabel>(*reader, u"Label10"_s).click();
+    QCOMPARE(reader->pageBody().toPlainText(), u"二日"_s);
+    QCOMPARE(child<QLabel>(*reader, u"Label12"_s).text(), u"1"_s);
+    QCOMPARE(program.prompter.messages(), QStringList());
 }
 
 QTEST_MAIN(BadInputTest)

@@ -12,7 +12,12 @@ class TestProgram
 {
 public:
     TestProgram()
-        : context(folder.paths(), prompter, clock, sound)
+        : TestProgram(sound)
+    { }
+
+    // A program that plays its sounds on player, which outlives it, instead of recording them.
+    explicit TestProgram(SoundPlayer &player)
+        : context(folder.paths(), prompter, clock, player)
     { }
 
     ~TestProgram()
