@@ -5,6 +5,7 @@
 #include "storage/DiaryMaintenance.h"
 #include "support/TestProgram.h"
 
+#include <QDialog>
 #include <QDir>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -86,11 +87,18 @@ void TestDataTools::backupAndRestore()
 void TestDataTools::cancelSaysNothing()
 {
     Program program;
+    QWidget &owner = program.host->owner();
     program.host->trigger(u"menu111"_s);
     program.host->trigger(u"menu112"_s);
-    QTest::qWait(50);
     QCOMPARE(program.prompter.prompts().size(), 2);
-    QVERIFY(program.prompter.messages().isEmpty());
+    // A copy shows its wait dialog as it starts and reports only when it ends: none started.
+    QVERIFY(!owner.findChild<QDialog *>(u"WaitDialog"_s));
+
+    // A file chosen, the same command starts at once and its report is the only one.
+    program.prompter.queueFile(program.outside(u"a.mybak"_s));
+    program.host->trigger(u"menu111"_s);
+    QVERIFY(owner.findChild<QDialog *>(u"WaitDialog"_s));
+    QTRY_COMPARE(program.prompter.messages(), QStringList { u"备份成功"_s });
 }
 
 void TestDataTools::failuresLeaveDiary_data()

@@ -214,11 +214,17 @@ void TestEntryCommands::withoutMarkedLine()
 
     program.host->trigger(u"menu202"_s);
     program.click(u"OKButton"_s);
-    QTest::qWait(20);
     QVERIFY(program.dialog() && program.dialog()->isVisible());
     QCOMPARE(program.titles(), QStringList({ u"第1篇"_s }));
     QCOMPARE(program.reader(), &reader);
     QVERIFY(program.prompter.messages().isEmpty());
+
+    // The same 确定 deletes once a line is marked: the first press reached the command.
+    program.child<ClickableLabel>(&reader, u"Label9(1)"_s).click();
+    QVERIFY(Marking::isMarked(program.line(0)));
+    program.click(u"OKButton"_s);
+    QCOMPARE(program.titles(), QStringList());
+    QTRY_VERIFY(!program.dialog());
 }
 
 void TestEntryCommands::entryGoneSinceListed()

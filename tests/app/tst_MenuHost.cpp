@@ -184,11 +184,16 @@ void TestMenuHost::nothingPopsUnderBackgroundDesigner()
     program.context.windows().backgroundDesigner = &designer;
     QVERIFY(!program.host->prepareMainMenu(MenuHost::Book::Reader));
     QVERIFY(!program.host->prepareMainMenu(MenuHost::Book::Writer));
-    emit ReaderLauncher::showReader(program.context).mainMenuRequested(QPoint(100, 100));
-    QTest::qWait(50);
-    QVERIFY(!program.host->menu(u"menu1"_s).isVisible());
+    ReaderWindow &reader = ReaderLauncher::showReader(program.context);
+    QMenu &menu = program.host->menu(u"menu1"_s);
+    emit reader.mainMenuRequested(QPoint(100, 100));
+    QVERIFY(!menu.isVisible());
     designer.hide();
     QVERIFY(program.host->prepareMainMenu(MenuHost::Book::Reader));
+    // The same request, looked at just as soon, pops the menu once the designer is gone.
+    emit reader.mainMenuRequested(QPoint(100, 100));
+    QVERIFY(menu.isVisible());
+    menu.hide();
 }
 
 void TestMenuHost::separatorLinesRunNothing()
