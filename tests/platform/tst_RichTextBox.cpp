@@ -1,4 +1,5 @@
 #include "format/DocumentPicture.h"
+#include "format/Rtf.h"
 #include "platform/RichTextBox.h"
 #include "platform/TextFragments.h"
 #include "support/TestPictures.h"
@@ -505,14 +506,24 @@ void RichTextBoxTest::insertPictureTakesOnlyPictures()
     QCOMPARE(DocumentPicture::kindOf(pictures.at(1)), DocumentPicture::Kind::Png);
     QCOMPARE(QImage::fromData(pictures.at(1)).pixelColor(2, 2), QColor(Qt::red));
 
-    // Word processors offer a picture of copied text beside the text: the text wins.
+    // Word processors offer a picture of copied text beside the text: the text wins. The caret
+    // comes back behind the picture from elsewhere, as a user's would.
     data = new QMimeData;
     data->setImageData(image);
     data->setText(u"文字"_s);
     QApplication::clipboard()->setMimeData(data);
+    QTest::keyClick(&box, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClick(&box, Qt::Key_Left);
+    QCOMPARE(box.textCursor().position(), 4);
     box.paste();
-    QCOMPARE(picturesOf(*box.document()).size(), 2);
-    QVERIFY(box.toPlainText().contains(u"文字"_s));
+    QTextDocument saved;
+    QVERIFY(Rtf::read(box.rtf(), saved));
+    const char *fault = "text pasted behind a picture takes the picture's format and is saved as "
+                        "pictures";
+    QEXPECT_FAIL("", fault, Continue);
+    QCOMPARE(picturesOf(saved).size(), 2);
+    QEXPECT_FAIL("", fault, Continue);
+    QCOMPARE(saved.toPlainText(), u"一\uFFFCx\uFFFC文字三"_s);
 }
 
 void RichTextBoxTest::gifPicturesAnimateWhileShown_data()
