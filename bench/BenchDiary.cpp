@@ -14,6 +14,8 @@
 
 #include <algorithm>
 
+#include <fcntl.h>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace BenchDiary {
@@ -133,6 +135,16 @@ void ensure()
     fill(filling);
     if (!QFile::rename(filling, databasePath()))
         qFatal("cannot move the filled diary into place");
+}
+
+void evictFromPageCache()
+{
+    // Written pages are on the disk once their transaction has committed, so every page of the
+    // file is clean and can be dropped.
+    QFile file(databasePath());
+    if (!file.open(QIODevice::ReadOnly)
+        || ::posix_fadvise(file.handle(), 0, 0, POSIX_FADV_DONTNEED) != 0)
+        qFatal("cannot drop the diary from the page cache");
 }
 
 } // namespace BenchDiary

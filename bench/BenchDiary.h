@@ -26,4 +26,7 @@ QByteArray body(QRandomGenerator &random, int bytes);
 // Fills the diary unless it is there already.
 void ensure();
 
+// Drops the diary file from the system's page cache, as a restart of the computer would.
+void evictFromPageCache();
+
 } // namespace BenchDiary

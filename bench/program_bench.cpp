@@ -10,6 +10,7 @@
 #include "appearance/ClickableLabel.h"
 #include "bench/AbortingPrompter.h"
 #include "bench/BenchDiary.h"
+#include "bench/PaintWatcher.h"
 #include "platform/Clock.h"
 #include "platform/RichTextBox.h"
 #include "platform/SoundEffectPlayer.h"
@@ -24,37 +25,14 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <memory>
+
 #include <cstdio>
 #include <unistd.h>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-// Waits for the first paint of a widget: a window is only on screen once the window system has
-// asked for it to be drawn.
-class PaintWatcher final : public QObject
-{
-public:
-    explicit PaintWatcher(QWidget &widget) { widget.installEventFilter(this); }
-
-    void wait()
-    {
-        while (!m_painted)
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    }
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint)
-            m_painted = true;
-        return false;
-    }
-
-private:
-    bool m_painted = false;
-};
 
 // The objects main() makes, over the benchmark folder, which holds the shipped skins and sound
 // beside the diary as a portable copy of the program does.
@@ -74,7 +52,7 @@ struct Program
     CoverWindow &showCover()
     {
         auto *cover = new CoverWindow(context);
-        PaintWatcher watcher(*cover);
+        PaintWatcher watcher { cover };
         cover->show();
         watcher.wait();
         return *cover;
@@ -101,11 +79,7 @@ struct Program
     ReaderWindow &enterReader(QPushButton &confirm)
     {
         confirm.click();
-        // The reader is made inside the click; asking for one more paint makes sure the wait
-        // ends even where the window system painted it before the watch began.
-        PaintWatcher watcher(*reader().pageBody().viewport());
-        reader().pageBody().viewport()->update();
-        watcher.wait();
+        waitForRepaint(*reader().pageBody().viewport());
         return reader();
     }
 
@@ -154,10 +128,12 @@ ReaderWindow &openReader()
     return program().enterReader(program().loginWithPassword(program().showCover()));
 }
 
-void clickAndPaint(ClickableLabel &label)
+// Until the contents page and the entry it opens on are painted.
+void clickAndPaint(ReaderWindow &reader, ClickableLabel &label)
 {
+    PaintWatcher watcher { &reader, reader.pageBody().viewport() };
     label.click();
-    QCoreApplication::processEvents();
+    watcher.wait();
 }
 
 // From the list shown before to the one whose label is pressed; the way back is not timed.
@@ -167,9 +143,9 @@ void BM_SwitchList(benchmark::State &state, const QString &label, const QString 
     auto *to = reader.findChild<ClickableLabel *>(label);
     auto *from = reader.findChild<ClickableLabel *>(back);
     for (auto _ : state) {
-        clickAndPaint(*to);
+        clickAndPaint(reader, *to);
         state.PauseTiming();
-        clickAndPaint(*from);
+        clickAndPaint(reader, *from);
         state.ResumeTiming();
     }
 }
@@ -181,9 +157,29 @@ void BM_Search(benchmark::State &state, const QString &word)
     auto *run = reader.findChild<ClickableLabel *>(u"Label2"_s);
     auto *frequent = reader.findChild<ClickableLabel *>(u"Label9(0)"_s);
     for (auto _ : state) {
-        clickAndPaint(*run);
+        clickAndPaint(reader, *run);
         state.PauseTiming();
-        clickAndPaint(*frequent);
+        clickAndPaint(reader, *frequent);
+        state.ResumeTiming();
+    }
+}
+
+// The first search after logging in, as after a restart: a program of its own, whose connection
+// has read nothing yet, and the diary file out of the system's page cache.
+void BM_FirstSearchAfterLogin(benchmark::State &state, const QString &word)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        BenchDiary::evictFromPageCache();
+        auto fresh = std::make_unique<Program>();
+        ReaderWindow &reader = fresh->enterReader(fresh->loginWithPassword(fresh->showCover()));
+        reader.findChild<QLineEdit *>(u"Text1"_s)->setText(word);
+        auto *run = reader.findChild<ClickableLabel *>(u"Label2"_s);
+        state.ResumeTiming();
+        clickAndPaint(reader, *run);
+        state.PauseTiming();
+        fresh->closeReader();
+        fresh.reset();
         state.ResumeTiming();
     }
 }
@@ -220,6 +216,12 @@ BENCHMARK_CAPTURE(BM_Search, rare, BenchDiary::rareWord())
     ->ReportAggregatesOnly(true);
 BENCHMARK_CAPTURE(BM_Search, common, BenchDiary::commonWord())
     ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+BENCHMARK_CAPTURE(BM_FirstSearchAfterLogin, rare, BenchDiary::rareWord())
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 

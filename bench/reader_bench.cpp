@@ -1,11 +1,14 @@
 // Times the reader on the 100 000-entry diary with a 2 MB picture entry at the head of its first
-// list: opening it until its first entry is painted, and turning to the next entry and back onto
-// the picture; and reports the resident memory of the process with the reader open.
+// list, a page of text after it and another picture entry after that: opening it until its first
+// entry is painted, and turning from a picture, onto the next picture and back onto the first,
+// each until the new entry is painted; and reports the resident memory of the process with the
+// reader open.
 #include "appearance/ClickableLabel.h"
 #include "bench/AbortingPrompter.h"
 #include "bench/BenchDiary.h"
 #include "bench/BenchMain.h"
 #include "bench/BenchPicture.h"
+#include "bench/PaintWatcher.h"
 #include "platform/AppPaths.h"
 #include "platform/RichTextBox.h"
 #include "platform/SoundEffectPlayer.h"
@@ -25,10 +28,11 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-// Newer than every entry of the diary and marked 常用: the first two entries the reader shows
-// when the order is descending, the picture entry and an ordinary page of text after it.
+// Newer than every entry of the diary and marked 常用: the first three entries the reader shows
+// when the order is descending.
 const QString pictureKey = u"20991231235959"_s;
 const QString textKey = u"20991231235958"_s;
+const QString nextPictureKey = u"20991231235957"_s;
 
 struct Bench
 {
@@ -41,8 +45,9 @@ struct Bench
     {
         auto reader = std::make_unique<ReaderWindow>(
             ReaderServices { paths, store, prompter, sound, SortOrder::Descending });
+        PaintWatcher watcher { reader->pageBody().viewport() };
         reader->show();
-        QCoreApplication::processEvents();
+        watcher.wait();
         return reader;
     }
 };
@@ -69,7 +74,7 @@ void addEntry(const QByteArray &body, const QString &key, const QString &time)
 // shared diary stays as the storage benchmark expects it.
 void removeAddedEntries()
 {
-    for (const QString &key : { pictureKey, textKey }) {
+    for (const QString &key : { pictureKey, textKey, nextPictureKey }) {
         while (bench().store.deleteEntry(key).value()) { }
     }
 }
@@ -85,6 +90,7 @@ void addEntries()
         qFatal("the picture was refused");
     const QByteArray pictureBody = editor.rtf();
     addEntry(pictureBody, pictureKey, u"23:59:59"_s);
+    addEntry(pictureBody, nextPictureKey, u"23:59:57"_s);
     editor.setPlainText(u"今天天气很好，我们去公园散步，看见湖边的柳树发芽了。\n"_s.repeated(200));
     addEntry(editor.rtf(), textKey, u"23:59:58"_s);
     qInfo("picture %lld bytes, its entry's body %lld bytes", qint64(picture.size()),
@@ -103,33 +109,47 @@ void BM_OpenReaderShowFirstEntry(benchmark::State &state)
     }
 }
 
-void turn(benchmark::State &state, const QString &command, const QString &back)
+// Until the page body is painted with the entry turned to.
+void turnAndPaint(ReaderWindow &reader, ClickableLabel &command)
+{
+    PaintWatcher watcher { reader.pageBody().viewport() };
+    command.click();
+    watcher.wait();
+}
+
+// From the page of text after the first picture, or from that picture when fromPicture, to the
+// entry the command turns to; the way back is not timed.
+void turn(benchmark::State &state, const QString &command, const QString &back, bool fromPicture)
 {
     std::unique_ptr<ReaderWindow> reader = bench().openReader();
     auto *forth = reader->findChild<ClickableLabel *>(command);
     auto *backwards = reader->findChild<ClickableLabel *>(back);
-    if (command == u"Label10"_s)
-        reader->findChild<ClickableLabel *>(u"Label11"_s)->click();
+    if (!fromPicture)
+        turnAndPaint(*reader, *reader->findChild<ClickableLabel *>(u"Label11"_s));
     for (auto _ : state) {
-        forth->click();
-        QCoreApplication::processEvents();
+        turnAndPaint(*reader, *forth);
         state.PauseTiming();
-        backwards->click();
-        QCoreApplication::processEvents();
+        turnAndPaint(*reader, *backwards);
         state.ResumeTiming();
     }
 }
 
-// From the picture entry to the page of text after it.
+// From the first picture entry to the page of text after it.
 void BM_NextEntryFromPicture(benchmark::State &state)
 {
-    turn(state, u"Label11"_s, u"Label10"_s);
+    turn(state, u"Label11"_s, u"Label10"_s, true);
 }
 
-// From the page of text back onto the picture entry.
+// From the page of text on to the next picture entry.
+void BM_NextEntryOntoPicture(benchmark::State &state)
+{
+    turn(state, u"Label11"_s, u"Label10"_s, false);
+}
+
+// From the page of text back onto the first picture entry.
 void BM_PreviousEntryOntoPicture(benchmark::State &state)
 {
-    turn(state, u"Label10"_s, u"Label11"_s);
+    turn(state, u"Label10"_s, u"Label11"_s, false);
 }
 
 qint64 residentKilobytes()
@@ -160,6 +180,10 @@ BENCHMARK(BM_OpenReaderShowFirstEntry)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 BENCHMARK(BM_NextEntryFromPicture)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_NextEntryOntoPicture)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);

@@ -125,7 +125,8 @@ echo "Vellumine on the lifetime diary: 100 000 entries over 30 years, 1 000 pict
 echo "file $diary_file ($diary_size). Platform: $QT_QPA_PLATFORM."
 echo "Medians of wall-clock and processor time: whole processes $runs runs, maintenance"
 echo "$maintenance_runs runs, the rest 5 repetitions. \"busy\": the target is missed on the wall clock"
-echo "only. Load average before: $load_before; after: $load_after ($(nproc) cores)."
+echo "only. \"cold caches\": a program of its own and the diary file out of the system's page cache."
+echo "Load average before: $load_before; after: $load_after ($(nproc) cores)."
 echo
 printf '| %-60s | %9s | %9s | %-2s | %6s | %-12s |\n' Measure Wall CPU "" Target Verdict
 printf '|%s|%s|%s|%s|%s|%s|\n' "$(printf -- '-%.0s' {1..62})" "$(printf -- '-%.0s' {1..11})" \
@@ -135,17 +136,20 @@ row "Start-up until the cover is painted (whole process)" "$(process_median star
     "$(process_median startup 2)" ms 100
 benchmark_row "Login: \"确定\" until the reader has painted its first entry" $p \
     BM_LoginUntilReaderShowsFirstEntry 100
-benchmark_row "Switch list to 全部" $p BM_SwitchList/all 20
-benchmark_row "Switch list to 未分类" $p BM_SwitchList/uncategorised 20
-benchmark_row "Switch list to a category" $p BM_SwitchList/category 20
-benchmark_row "Switch list to 常用" $p BM_SwitchList/frequent 20
-benchmark_row "Search a rare word (3 titles)" $p BM_Search/rare 20
-benchmark_row "Search a common word (a third of the titles)" $p BM_Search/common 20
-benchmark_row "Next entry, from a 2 MB picture entry" vellumine_reader_bench \
+benchmark_row "Switch list to 全部, until painted" $p BM_SwitchList/all 20
+benchmark_row "Switch list to 未分类, until painted" $p BM_SwitchList/uncategorised 20
+benchmark_row "Switch list to a category, until painted" $p BM_SwitchList/category 20
+benchmark_row "Switch list to 常用, until painted" $p BM_SwitchList/frequent 20
+benchmark_row "Search a rare word (3 titles), until painted" $p BM_Search/rare 20
+benchmark_row "Search a common word (a third of the titles), until painted" $p BM_Search/common 20
+benchmark_row "First search after login, rare word, cold caches" $p BM_FirstSearchAfterLogin/rare ""
+benchmark_row "Next entry, from a 2 MB picture entry, until painted" vellumine_reader_bench \
     BM_NextEntryFromPicture 100
-benchmark_row "Next entry, onto a 2 MB picture entry" vellumine_reader_bench \
+benchmark_row "Next entry, onto a 2 MB picture entry, until painted" vellumine_reader_bench \
+    BM_NextEntryOntoPicture 100
+benchmark_row "Previous entry, onto a 2 MB picture entry, until painted" vellumine_reader_bench \
     BM_PreviousEntryOntoPicture 100
-benchmark_row "Save a 2 MB picture entry until the reader shows it" vellumine_writer_bench \
+benchmark_row "Save a 2 MB picture entry until the reader has painted it" vellumine_writer_bench \
     BM_SaveEntryWithPictureUntilReaderShowsIt 100
 benchmark_row "Backup (whole diary)" vellumine_maintenance_bench BM_Backup ""
 benchmark_row "Restore (whole diary, checked)" vellumine_maintenance_bench BM_Restore ""

@@ -37,7 +37,9 @@ void BM_List(benchmark::State &state, EntryList::Kind kind, const QString &value
     runList(state, list);
 }
 
-void BM_OpenQueryClose(benchmark::State &state)
+// A one-row query on the connection the operations share: what every operation pays besides its
+// own work (a transaction, a statement, the check that the file is still the same).
+void BM_SingleRowQuery(benchmark::State &state)
 {
     for (auto _ : state)
         benchmark::DoNotOptimize(store().readAccount());
@@ -82,7 +84,7 @@ VELLUMINE_LIST(category, EntryList::Kind::Category, u"工作"_s, 1);
 VELLUMINE_LIST(all_last_page, EntryList::Kind::All, QString(), entryCount / contentsPageSize);
 VELLUMINE_LIST(search_rare, EntryList::Kind::Search, BenchDiary::rareWord(), 1);
 VELLUMINE_LIST(search_common, EntryList::Kind::Search, BenchDiary::commonWord(), 1);
-BENCHMARK(BM_OpenQueryClose)
+BENCHMARK(BM_SingleRowQuery)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);

@@ -1,11 +1,12 @@
 // Times saving an entry that holds a 2 MB picture in the writer, on the 100 000-entry diary: from
-// the press of "保存" until the reader, made afresh, shows the new entry with its picture.
+// the press of "保存" until the reader, made afresh, has painted the new entry with its picture.
 #include "app/AppContext.h"
 #include "app/WriterLauncher.h"
 #include "bench/AbortingPrompter.h"
 #include "bench/BenchDiary.h"
 #include "bench/BenchMain.h"
 #include "bench/BenchPicture.h"
+#include "bench/PaintWatcher.h"
 #include "platform/Clock.h"
 #include "platform/RichTextBox.h"
 #include "platform/SoundEffectPlayer.h"
@@ -79,10 +80,11 @@ void BM_SaveEntryWithPictureUntilReaderShowsIt(benchmark::State &state)
         state.ResumeTiming();
 
         save->click();
-        QCoreApplication::processEvents();
+        auto *reader = qobject_cast<ReaderWindow *>(bench.context.windows().reader.data());
+        if (reader)
+            waitForRepaint(*reader->pageBody().viewport());
 
         state.PauseTiming();
-        auto *reader = qobject_cast<ReaderWindow *>(bench.context.windows().reader.data());
         if (!reader || reader->markedEntryKey() != savedKey || bench.context.windows().writer)
             state.SkipWithError("the reader does not show the saved entry");
         else
