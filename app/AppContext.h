@@ -2,6 +2,7 @@
 
 #include "app/ProgramWindows.h"
 #include "platform/AppPaths.h"
+#include "settings/SettingsFile.h"
 #include "storage/DatabaseKey.h"
 #include "storage/DiaryStore.h"
 #include "storage/EntryRecord.h"
@@ -21,6 +22,8 @@ public:
     const AppPaths &paths() const { return m_paths; }
     // The key the diary file is encrypted with, which the store and the maintenance work use.
     const DatabaseKey &databaseKey() const { return m_databaseKey; }
+    // The settings file, whose failures are told through the prompter.
+    const SettingsFile &settings() const { return m_settings; }
     DiaryStore &store() { return m_store; }
     Prompter &prompter() { return m_prompter; }
     const Clock &clock() const { return m_clock; }
@@ -40,6 +43,7 @@ private:
     AppPaths m_paths;
     DatabaseKey m_databaseKey = DatabaseKey::builtIn();
     DiaryStore m_store;
+    SettingsFile m_settings;
     Prompter &m_prompter;
     Clock &m_clock;
     SoundPlayer &m_sound;

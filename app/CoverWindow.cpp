@@ -58,12 +58,12 @@ void CoverWindow::setupTexts()
 
 void CoverWindow::load()
 {
-    const QString settingsPath = m_context.paths().settings();
+    const SettingsFile &settings = m_context.settings();
     const QString coverName
-        = SettingsCatalogue::read(settingsPath, Section::skin, SettingsCatalogue::Key::cover);
+        = SettingsCatalogue::read(settings, Section::skin, SettingsCatalogue::Key::cover);
     loadSkin(m_context.paths().skin(coverName));
     for (const auto &[label, section] : std::as_const(m_texts))
-        CoverTextSettings::applyFromFile(*label, settingsPath, section);
+        CoverTextSettings::applyFromFile(*label, settings, section);
     m_context.setMissingImageFormats(ImageComponents::missing());
 }
 

@@ -73,7 +73,8 @@ void showCoverDesigner(AppContext &context, CoverWindow &cover)
         QList<CoverItem> items;
         for (const auto &[label, section] : cover.texts())
             items.append(CoverItem(*label, section));
-        slot = new CoverDesigner(context.paths(), context.prompter(), cover, items);
+        slot = new CoverDesigner(
+            context.paths(), context.settings(), context.prompter(), cover, items);
         placeBeside(cover, *slot);
     }
     bringToFront(*slot);
@@ -83,7 +84,7 @@ void showContentsDesigner(AppContext &context)
 {
     QPointer<QWidget> &slot = context.windows().contentsDesigner;
     if (!slot) {
-        auto *designer = new ContentsDesigner(context.paths());
+        auto *designer = new ContentsDesigner(context.settings());
         QObject::connect(designer, &ContentsDesigner::leaderTextChanged, designer,
             [&context](const QString &leaderText) {
                 if (auto *reader = qobject_cast<ReaderWindow *>(context.windows().reader.data()))
@@ -101,9 +102,8 @@ void showBackgroundDesigner(AppContext &context)
     QPointer<QWidget> &slot = context.windows().backgroundDesigner;
     if (!slot) {
         namespace Settings = SettingsCatalogue;
-        auto *designer = new BackgroundDesigner(context.paths(),
-            Settings::read(
-                context.paths().settings(), Settings::Section::skin, Settings::Key::background));
+        auto *designer = new BackgroundDesigner(context.paths(), context.settings(),
+            Settings::read(context.settings(), Settings::Section::skin, Settings::Key::background));
         QObject::connect(designer, &BackgroundDesigner::backgroundChosen, designer,
             [&context] { reloadShownBook(context); });
         slot = designer;

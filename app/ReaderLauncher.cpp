@@ -10,8 +10,8 @@ namespace ReaderLauncher {
 
 ReaderWindow &showReader(AppContext &context)
 {
-    auto *reader = new ReaderWindow({ context.paths(), context.store(), context.prompter(),
-        context.sound(), context.sortOrder() });
+    auto *reader = new ReaderWindow({ context.paths(), context.settings(), context.store(),
+        context.prompter(), context.sound(), context.sortOrder() });
     QObject::connect(
         reader, &ReaderWindow::exitRequested, reader, [&context] { context.exitProgram(); });
     QObject::connect(reader, &ReaderWindow::categoryManagerRequested, reader,

@@ -15,8 +15,8 @@ WriterWindow &showWriter(
     ProgramWindows &windows = context.windows();
     if (auto *reader = qobject_cast<ReaderWindow *>(windows.reader.data()))
         reader->clearPageBody();
-    auto *writer = new WriterWindow(
-        { context.paths(), context.store(), context.prompter(), context.clock() });
+    auto *writer = new WriterWindow({ context.paths(), context.settings(), context.store(),
+        context.prompter(), context.clock() });
     QObject::connect(
         writer, &WriterWindow::exitRequested, writer, [&context] { context.exitProgram(); });
     QObject::connect(

@@ -5,7 +5,6 @@
 #include "platform/QtPrompter.h"
 #include "platform/SoundEffectPlayer.h"
 #include "platform/Toolkit.h"
-#include "settings/SettingsFile.h"
 
 #include <QApplication>
 
@@ -19,7 +18,6 @@ int main(int argc, char *argv[])
     QtPrompter prompter;
     SystemClock clock;
     SoundEffectPlayer sound;
-    SettingsFile::setFailureReporter([&prompter](const QString &text) { prompter.message(text); });
     AppPaths paths = AppPaths::forProgramIn(QApplication::applicationDirPath());
     // A portable folder comes with its user folder; an installed copy makes one for each user.
     if (QString problem; paths.isInstalledCopy() && !paths.createUserFolder(problem)) {

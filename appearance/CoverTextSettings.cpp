@@ -93,10 +93,10 @@ void applyDefaults(QLabel &label, const QString &section)
     });
 }
 
-void applyFromFile(QLabel &label, const QString &settingsPath, const QString &section)
+void applyFromFile(QLabel &label, const SettingsFile &settings, const QString &section)
 {
-    apply(label,
-        [&](const QString &key) { return SettingsCatalogue::read(settingsPath, section, key); });
+    apply(
+        label, [&](const QString &key) { return SettingsCatalogue::read(settings, section, key); });
 }
 
 } // namespace CoverTextSettings

@@ -3,6 +3,7 @@
 #include <QString>
 
 class QLabel;
+class SettingsFile;
 
 // One of the cover's five texts as the settings file describes it: shown or not, caption, font
 // and its styles, colour and position, each key applied on its own.
@@ -13,6 +14,6 @@ void applyDefaults(QLabel &label, const QString &section);
 
 // The section's keys read one at a time from the settings file, in the catalogue's read order; a
 // value that does not convert leaves that one property as it was.
-void applyFromFile(QLabel &label, const QString &settingsPath, const QString &section);
+void applyFromFile(QLabel &label, const SettingsFile &settings, const QString &section);
 
 } // namespace CoverTextSettings

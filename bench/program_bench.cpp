@@ -16,7 +16,6 @@
 #include "platform/SoundEffectPlayer.h"
 #include "platform/Toolkit.h"
 #include "reader/ReaderWindow.h"
-#include "settings/SettingsFile.h"
 
 #include <benchmark/benchmark.h>
 
@@ -43,11 +42,6 @@ struct Program
     SoundEffectPlayer sound;
     AppContext context { AppPaths(BenchDiary::folder()), prompter, clock, sound };
     MenuHost menuHost { context };
-
-    Program()
-    {
-        SettingsFile::setFailureReporter([this](const QString &text) { prompter.message(text); });
-    }
 
     CoverWindow &showCover()
     {

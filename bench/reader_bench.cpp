@@ -13,6 +13,7 @@
 #include "platform/RichTextBox.h"
 #include "platform/SoundEffectPlayer.h"
 #include "reader/ReaderWindow.h"
+#include "settings/SettingsFile.h"
 #include "storage/DatabaseKey.h"
 #include "storage/DiaryStore.h"
 
@@ -37,6 +38,7 @@ const QString nextPictureKey = u"20991231235957"_s;
 struct Bench
 {
     AppPaths paths { BenchDiary::folder() };
+    SettingsFile settings { paths.settings() };
     DiaryStore store { BenchDiary::databasePath(), DatabaseKey::builtIn() };
     AbortingPrompter prompter;
     SoundEffectPlayer sound;
@@ -44,7 +46,7 @@ struct Bench
     std::unique_ptr<ReaderWindow> openReader()
     {
         auto reader = std::make_unique<ReaderWindow>(
-            ReaderServices { paths, store, prompter, sound, SortOrder::Descending });
+            ReaderServices { paths, settings, store, prompter, sound, SortOrder::Descending });
         PaintWatcher watcher { reader->pageBody().viewport() };
         reader->show();
         watcher.wait();

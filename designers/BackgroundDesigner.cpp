@@ -14,10 +14,11 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-BackgroundDesigner::BackgroundDesigner(
-    const AppPaths &paths, const QString &backgroundName, QWidget *parent)
+BackgroundDesigner::BackgroundDesigner(const AppPaths &paths, const SettingsFile &settings,
+    const QString &backgroundName, QWidget *parent)
     : QWidget(parent, Qt::Dialog | Qt::WindowStaysOnTopHint)
     , m_paths(paths)
+    , m_settings(settings)
 {
     setObjectName(u"Dialog8"_s);
     setWindowTitle(u"底色设计"_s);
@@ -48,7 +49,7 @@ BackgroundDesigner::BackgroundDesigner(
 
 void BackgroundDesigner::choose()
 {
-    SettingsFile::write(m_paths.settings(), SettingsCatalogue::Section::skin,
-        SettingsCatalogue::Key::background, m_pictures->chosenFileName());
+    m_settings.write(SettingsCatalogue::Section::skin, SettingsCatalogue::Key::background,
+        m_pictures->chosenFileName());
     emit backgroundChosen();
 }

@@ -4,6 +4,7 @@
 
 #include <QWidget>
 
+class SettingsFile;
 class SkinPicker;
 
 // The background designer `Dialog8`, above every window: the page picture of the writer and
@@ -14,8 +15,8 @@ class BackgroundDesigner : public QWidget
 
 public:
     // Opens on the background name the book windows loaded last.
-    BackgroundDesigner(
-        const AppPaths &paths, const QString &backgroundName, QWidget *parent = nullptr);
+    BackgroundDesigner(const AppPaths &paths, const SettingsFile &settings,
+        const QString &backgroundName, QWidget *parent = nullptr);
 
 signals:
     // A picture was chosen and stored: the open book is to load afresh on it.
@@ -25,5 +26,6 @@ private:
     void choose();
 
     AppPaths m_paths;
+    const SettingsFile &m_settings;
     SkinPicker *m_pictures = nullptr;
 };

@@ -19,9 +19,9 @@ namespace Key = SettingsCatalogue::Key;
 
 } // namespace
 
-ContentsDesigner::ContentsDesigner(const AppPaths &paths, QWidget *parent)
+ContentsDesigner::ContentsDesigner(const SettingsFile &settings, QWidget *parent)
     : QWidget(parent, Qt::Dialog)
-    , m_paths(paths)
+    , m_settings(settings)
 {
     setObjectName(u"Dialog7"_s);
     setWindowTitle(u"目录设计"_s);
@@ -30,8 +30,8 @@ ContentsDesigner::ContentsDesigner(const AppPaths &paths, QWidget *parent)
     applyDialogColours(*this);
 
     auto *caption = new QLabel(u"目录连线"_s, this);
-    m_leader = new QLineEdit(
-        SettingsCatalogue::read(m_paths.settings(), Section::contents, Key::leader), this);
+    m_leader
+        = new QLineEdit(SettingsCatalogue::read(m_settings, Section::contents, Key::leader), this);
     m_leader->setObjectName(u"Text1"_s);
     caption->setBuddy(m_leader);
     auto *standard = new ClickableLabel(u"默认"_s, this);
@@ -53,7 +53,7 @@ ContentsDesigner::ContentsDesigner(const AppPaths &paths, QWidget *parent)
 void ContentsDesigner::confirm()
 {
     const QString leader = m_leader->text().trimmed();
-    SettingsFile::write(m_paths.settings(), Section::contents, Key::leader, leader);
+    m_settings.write(Section::contents, Key::leader, leader);
     emit leaderTextChanged(leader);
     emit readerReloadRequested();
     close();
@@ -63,6 +63,6 @@ void ContentsDesigner::restoreDefault()
 {
     const QString leader = SettingsCatalogue::entry(Section::contents, Key::leader).defaultValue;
     m_leader->setText(leader);
-    SettingsFile::write(m_paths.settings(), Section::contents, Key::leader, leader);
+    m_settings.write(Section::contents, Key::leader, leader);
     emit leaderTextChanged(leader);
 }

@@ -1,10 +1,9 @@
 #pragma once
 
-#include "platform/AppPaths.h"
-
 #include <QWidget>
 
 class QLineEdit;
+class SettingsFile;
 
 // The contents-page designer `Dialog7`: the leader the reader puts between an entry's date and
 // its title on the contents page.
@@ -13,7 +12,7 @@ class ContentsDesigner : public QWidget
     Q_OBJECT
 
 public:
-    explicit ContentsDesigner(const AppPaths &paths, QWidget *parent = nullptr);
+    explicit ContentsDesigner(const SettingsFile &settings, QWidget *parent = nullptr);
 
 signals:
     // The leader now in use, already stored.
@@ -25,6 +24,6 @@ private:
     void confirm();
     void restoreDefault();
 
-    AppPaths m_paths;
+    const SettingsFile &m_settings;
     QLineEdit *m_leader = nullptr;
 };

@@ -29,11 +29,11 @@ void restoreAll(QList<CoverItem> &items)
     }
 }
 
-void saveAll(const QList<CoverItem> &items, const QString &settingsPath)
+void saveAll(const QList<CoverItem> &items, const SettingsFile &settings)
 {
     // One message is enough when the file cannot be written at all.
     for (const CoverItem &item : items) {
-        if (!item.save(settingsPath))
+        if (!item.save(settings))
             return;
     }
 }

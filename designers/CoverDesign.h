@@ -13,6 +13,6 @@ void restore(CoverItem &item);
 // every item, from the first.
 void restoreAll(QList<CoverItem> &items);
 // The items in their order, each section's keys in the file's write order.
-void saveAll(const QList<CoverItem> &items, const QString &settingsPath);
+void saveAll(const QList<CoverItem> &items, const SettingsFile &settings);
 
 } // namespace CoverDesign

@@ -42,10 +42,11 @@ QGroupBox *frame(QWidget &parent)
 
 } // namespace
 
-CoverDesigner::CoverDesigner(
-    const AppPaths &paths, Prompter &prompter, SkinnedWindow &cover, QList<CoverItem> items)
+CoverDesigner::CoverDesigner(const AppPaths &paths, const SettingsFile &settings,
+    Prompter &prompter, SkinnedWindow &cover, QList<CoverItem> items)
     : QWidget(&cover, Qt::Dialog | Qt::WindowStaysOnTopHint)
     , m_paths(paths)
+    , m_settings(settings)
     , m_prompter(prompter)
     , m_cover(cover)
     , m_items(std::move(items))
@@ -69,8 +70,7 @@ void CoverDesigner::setupPicture(QGridLayout &layout)
     label->setBuddy(m_pictures);
     layout.addWidget(label, 0, 0);
     layout.addWidget(m_pictures, 0, 1, 1, 3);
-    m_pictures->fill(
-        SettingsCatalogue::read(m_paths.settings(), Section::skin, Key::cover), m_paths);
+    m_pictures->fill(SettingsCatalogue::read(m_settings, Section::skin, Key::cover), m_paths);
     connect(m_pictures, &SkinPicker::chosen, this, &CoverDesigner::choosePicture);
 }
 
@@ -124,8 +124,8 @@ void CoverDesigner::setupCommands(QGridLayout &layout)
     command(u"Command7"_s, u"向下"_s, 4, 3, [this] { moveSelected(0, 1); });
     command(u"Command8"_s, u"选择项还原"_s, 5, 0, [this] { CoverDesign::restore(selected()); });
     command(u"Command9"_s, u"全部还原"_s, 5, 1, [this] { CoverDesign::restoreAll(m_items); });
-    command(u"Command10"_s, u"保存修改"_s, 5, 2,
-        [this] { CoverDesign::saveAll(m_items, m_paths.settings()); });
+    command(
+        u"Command10"_s, u"保存修改"_s, 5, 2, [this] { CoverDesign::saveAll(m_items, m_settings); });
     command(u"Command11"_s, u"退出"_s, 5, 3, [this] { close(); });
 }
 
@@ -143,7 +143,7 @@ void CoverDesigner::moveSelected(int dx, int dy)
 void CoverDesigner::choosePicture()
 {
     const QString fileName = m_pictures->chosenFileName();
-    SettingsFile::write(m_paths.settings(), Section::skin, Key::cover, fileName);
+    m_settings.write(Section::skin, Key::cover, fileName);
     // A file that is no picture leaves the cover as it is; the choice stays stored.
     const QImage picture = Skin::read(m_paths.skin(fileName));
     if (!picture.isNull())

@@ -11,6 +11,7 @@ class QButtonGroup;
 class QGridLayout;
 class QLineEdit;
 class QRadioButton;
+class SettingsFile;
 class SkinPicker;
 class SkinnedWindow;
 
@@ -22,8 +23,8 @@ class CoverDesigner : public QWidget
 
 public:
     // The items in the order 名著, 日记, 出版, 打开, 退出.
-    CoverDesigner(
-        const AppPaths &paths, Prompter &prompter, SkinnedWindow &cover, QList<CoverItem> items);
+    CoverDesigner(const AppPaths &paths, const SettingsFile &settings, Prompter &prompter,
+        SkinnedWindow &cover, QList<CoverItem> items);
 
     static constexpr int standardStep = 20;
     static constexpr int fineStep = 1;
@@ -40,6 +41,7 @@ private:
     void chooseColour();
 
     AppPaths m_paths;
+    const SettingsFile &m_settings;
     Prompter &m_prompter;
     SkinnedWindow &m_cover;
     QList<CoverItem> m_items;

@@ -134,7 +134,7 @@ bool CoverItem::restore(const CoverItemValues &values, FaceCheck faceCheck)
     return true;
 }
 
-bool CoverItem::save(const QString &settingsPath) const
+bool CoverItem::save(const SettingsFile &settings) const
 {
     const CoverItemValues current = values();
     const QHash<QString, QString> written {
@@ -151,9 +151,8 @@ bool CoverItem::save(const QString &settingsPath) const
         { Key::top, SettingValue::fromNumber(current.top) },
     };
     const QStringList &order = SettingsCatalogue::coverTextWriteOrder();
-    return std::all_of(order.cbegin(), order.cend(), [&](const QString &key) {
-        return SettingsFile::write(settingsPath, m_section, key, written.value(key));
-    });
+    return std::all_of(order.cbegin(), order.cend(),
+        [&](const QString &key) { return settings.write(m_section, key, written.value(key)); });
 }
 
 void CoverItem::setFontProperty(const std::function<void(QFont &)> &change)

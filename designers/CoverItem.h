@@ -7,6 +7,7 @@
 
 class QFont;
 class QLabel;
+class SettingsFile;
 struct FontChoice;
 
 // The eleven properties of one cover text, the same as the keys of its settings section.
@@ -61,7 +62,7 @@ public:
 
     // The eleven keys of the section in the order the settings file is written in; false at the
     // first write that fails, which the settings file has already told the user about.
-    bool save(const QString &settingsPath) const;
+    bool save(const SettingsFile &settings) const;
 
 private:
     void setFontProperty(const std::function<void(QFont &)> &change);

@@ -30,7 +30,7 @@ ReaderWindow::ReaderWindow(const ReaderServices &services, QWidget *parent)
     setWindowTitle(u"Vellumine"_s);
     setAccessibleName(windowTitle());
     setAttribute(Qt::WA_DeleteOnClose);
-    const QString settings = m_services.paths.settings();
+    const SettingsFile &settings = m_services.settings;
     m_contents = new ContentsPage(
         *this, SettingsCatalogue::read(settings, Section::contents, Key::leader));
     m_entryPage = std::make_unique<EntryPage>(*this);
@@ -117,7 +117,7 @@ void ReaderWindow::setupSearch()
 void ReaderWindow::start()
 {
     loadSkin(m_services.paths.skin(
-        SettingsCatalogue::read(m_services.paths.settings(), Section::skin, Key::background)));
+        SettingsCatalogue::read(m_services.settings, Section::skin, Key::background)));
     QPalette palette = m_searchBox->palette();
     palette.setColor(QPalette::Base, pageColour(Skin::readerColourPoint));
     m_searchBox->setPalette(palette);

@@ -83,9 +83,9 @@ SettingKey entry(const QString &section, const QString &key)
     return { section, key, QString() };
 }
 
-QString read(const QString &settingsPath, const QString &section, const QString &key)
+QString read(const SettingsFile &settings, const QString &section, const QString &key)
 {
-    return SettingsFile::read(settingsPath, section, key, entry(section, key).defaultValue);
+    return settings.read(section, key, entry(section, key).defaultValue);
 }
 
 const QStringList &coverTextSections()

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+class SettingsFile;
+
 // Every section and key of the settings file with the value a read falls back to; start-up and
 // the designers take their defaults from here and nowhere else.
 struct SettingKey
@@ -52,7 +54,7 @@ const QList<SettingKey> &entries();
 SettingKey entry(const QString &section, const QString &key);
 
 // SettingsFile::read with the catalogue's default.
-QString read(const QString &settingsPath, const QString &section, const QString &key);
+QString read(const SettingsFile &settings, const QString &section, const QString &key);
 
 // The five cover texts: author line, title, publisher line, "打开", "退出".
 const QStringList &coverTextSections();

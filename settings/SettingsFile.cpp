@@ -12,18 +12,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-SettingsFile::FailureReporter &failureReporter()
-{
-    static SettingsFile::FailureReporter reporter;
-    return reporter;
-}
-
-void reportFailure(const QString &message)
-{
-    if (failureReporter())
-        failureReporter()(message);
-}
-
 // The file's bytes; empty for a missing file, nothing when it exists but cannot be read.
 std::optional<QByteArray> fileBytes(const QString &path)
 {
@@ -50,15 +38,21 @@ QString SettingsFile::writeFailureMessage()
     return u"向INI文件写入数据时出现异常，请检查是否删除或移动了该文件！"_s;
 }
 
-void SettingsFile::setFailureReporter(FailureReporter reporter)
+SettingsFile::SettingsFile(QString path, FailureReporter reporter)
+    : m_path(std::move(path))
+    , m_reporter(std::move(reporter))
+{ }
+
+void SettingsFile::reportFailure(const QString &message) const
 {
-    failureReporter() = std::move(reporter);
+    if (m_reporter)
+        m_reporter(message);
 }
 
 QString SettingsFile::read(
-    const QString &path, const QString &section, const QString &key, const QString &defaultValue)
+    const QString &section, const QString &key, const QString &defaultValue) const
 {
-    const std::optional<QByteArray> bytes = fileBytes(path);
+    const std::optional<QByteArray> bytes = fileBytes(m_path);
     if (!bytes) {
         reportFailure(readFailureMessage());
         return QString();
@@ -69,13 +63,12 @@ QString SettingsFile::read(
     return Gbk::decode(Gbk::truncated(*value, maxValueBytes));
 }
 
-bool SettingsFile::write(
-    const QString &path, const QString &section, const QString &key, const QString &value)
+bool SettingsFile::write(const QString &section, const QString &key, const QString &value) const
 {
     QString oneLine = value;
     oneLine.remove(u'\r').remove(u'\n');
 
-    const std::optional<QByteArray> bytes = fileBytes(path);
+    const std::optional<QByteArray> bytes = fileBytes(m_path);
     if (!bytes) {
         reportFailure(writeFailureMessage());
         return false;
@@ -83,7 +76,7 @@ bool SettingsFile::write(
     IniDocument document = IniDocument::parse(*bytes);
     document.setValue(section, key, Gbk::encode(oneLine));
 
-    QSaveFile file(path);
+    QSaveFile file(m_path);
     if (!file.open(QIODevice::WriteOnly) || file.write(document.toBytes()) < 0 || !file.commit()) {
         reportFailure(writeFailureMessage());
         return false;

@@ -3,6 +3,8 @@
 #include <QColor>
 #include <QString>
 
+class SettingsFile;
+
 // The writer's default font, kept in the settings file's section "默认字体" as the texts of the
 // font, style and size boxes and a colour number.
 struct DefaultFont
@@ -13,7 +15,7 @@ struct DefaultFont
     QColor colour;
 
     // Missing keys take their defaults; a colour that is no number reads as black.
-    static DefaultFont read(const QString &settingsPath);
+    static DefaultFont read(const SettingsFile &settings);
     // Trims the texts; stops at the first key that cannot be written.
-    bool write(const QString &settingsPath) const;
+    bool write(const SettingsFile &settings) const;
 };

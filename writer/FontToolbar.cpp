@@ -33,11 +33,11 @@ QComboBox *fontBox(
 } // namespace
 
 FontToolbar::FontToolbar(
-    QWidget &window, RichTextBox &body, Prompter &prompter, QString settingsPath)
+    QWidget &window, RichTextBox &body, Prompter &prompter, const SettingsFile &settings)
     : QObject(&window)
     , m_body(body)
     , m_prompter(prompter)
-    , m_settingsPath(std::move(settingsPath))
+    , m_settings(settings)
     , m_colours(prompter)
 {
     setupBoxes(window);
@@ -124,7 +124,7 @@ void FontToolbar::listScreenFonts()
 
 void FontToolbar::applyDefaultFont()
 {
-    const DefaultFont font = DefaultFont::read(m_settingsPath);
+    const DefaultFont font = DefaultFont::read(m_settings);
     TextFormatting::applyFont(m_body, font.face, font.size, font.colour, font.style);
     focusBody();
 }
@@ -165,7 +165,7 @@ void FontToolbar::saveAsDefault()
 {
     DefaultFont { m_face->currentText(), m_style->currentText(), m_size->currentText(),
         m_colours.colour() }
-        .write(m_settingsPath);
+        .write(m_settings);
 }
 
 void FontToolbar::focusBody()

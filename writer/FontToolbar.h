@@ -5,6 +5,7 @@
 #include <QObject>
 
 class Prompter;
+class SettingsFile;
 class QComboBox;
 class QPushButton;
 class QWidget;
@@ -18,7 +19,8 @@ class FontToolbar : public QObject
     Q_OBJECT
 
 public:
-    FontToolbar(QWidget &window, RichTextBox &body, Prompter &prompter, QString settingsPath);
+    FontToolbar(
+        QWidget &window, RichTextBox &body, Prompter &prompter, const SettingsFile &settings);
 
     // Every screen font the system lists, in its order, after the box's initial text.
     void listScreenFonts();
@@ -37,7 +39,7 @@ private:
 
     RichTextBox &m_body;
     Prompter &m_prompter;
-    QString m_settingsPath;
+    const SettingsFile &m_settings;
     ColourChooser m_colours;
     QComboBox *m_face = nullptr; // Combo1
     QComboBox *m_style = nullptr; // Combo2

@@ -4,11 +4,13 @@ class AppPaths;
 class Clock;
 class DiaryStore;
 class Prompter;
+class SettingsFile;
 
 // What the writer needs of the running program, handed over each time a writer is made.
 struct WriterServices
 {
     const AppPaths &paths;
+    const SettingsFile &settings;
     DiaryStore &store;
     Prompter &prompter;
     const Clock &clock;

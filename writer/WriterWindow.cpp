@@ -50,7 +50,7 @@ void WriterWindow::setupBody()
 
 void WriterWindow::setupCommands()
 {
-    m_fonts = new FontToolbar(*this, *m_body, m_services.prompter, m_services.paths.settings());
+    m_fonts = new FontToolbar(*this, *m_body, m_services.prompter, m_services.settings);
     m_editing = new EditToolbar(*this, *m_body);
 
     QFrame *saveFrame = WriterControls::frame(*this, u"Frame6"_s, { 40, 450, 120, 44 });
@@ -106,8 +106,8 @@ void WriterWindow::start()
 void WriterWindow::applyBackground()
 {
     namespace Settings = SettingsCatalogue;
-    loadSkin(m_services.paths.skin(Settings::read(
-        m_services.paths.settings(), Settings::Section::skin, Settings::Key::background)));
+    loadSkin(m_services.paths.skin(
+        Settings::read(m_services.settings, Settings::Section::skin, Settings::Key::background)));
     blendIntoPage();
 }
 

@@ -297,8 +297,8 @@ void TestEntryCommands::insertPastEntry()
 {
     Program program;
     namespace Settings = SettingsCatalogue;
-    QVERIFY(SettingsFile::write(program.folder.paths().settings(), Settings::Section::defaultFont,
-        Settings::Key::face, u"黑体"_s));
+    QVERIFY(SettingsFile(program.folder.paths().settings())
+                .write(Settings::Section::defaultFont, Settings::Key::face, u"黑体"_s));
     program.addEntry(u"春游"_s, u"2007年03月05日"_s, u"08:00:00"_s, u"旅行"_s);
     program.openReader();
     program.clock.set(QDateTime(QDate(2026, 12, 12), QTime(21, 34, 56)));

@@ -73,7 +73,7 @@ public:
 
     void set(const QString &section, const QString &key, const QString &value)
     {
-        QVERIFY(SettingsFile::write(folder.paths().settings(), section, key, value));
+        QVERIFY(SettingsFile(folder.paths().settings()).write(section, key, value));
     }
 
     TempAppFolder folder;

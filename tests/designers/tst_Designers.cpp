@@ -70,7 +70,7 @@ public:
     QLabel &text(const QString &name) const { return *cover->findChild<QLabel *>(name); }
     QString stored(const QString &section, const QString &key) const
     {
-        return SettingsFile::read(context.paths().settings(), section, key, u"(none)"_s);
+        return SettingsFile(context.paths().settings()).read(section, key, u"(none)"_s);
     }
     void addSkin(const QString &fileName, const QByteArray &bytes) const
     {
@@ -153,7 +153,7 @@ void TestDesigners::opening()
 {
     CoverProgram program;
     program.addSkin(u"山水.Askin"_s, picture({ 8, 8 }, Qt::red));
-    SettingsFile::write(program.context.paths().settings(), u"skin"_s, u"封面"_s, u"山水.Askin"_s);
+    SettingsFile(program.context.paths().settings()).write(u"skin"_s, u"封面"_s, u"山水.Askin"_s);
     program.reopenDesigner();
 
     QWidget &designer = program.designer();
@@ -330,9 +330,9 @@ void TestDesigners::restore()
 void TestDesigners::restoreAllWithoutSaveLeavesStoredState()
 {
     CoverProgram program;
-    const QString settings = program.context.paths().settings();
-    SettingsFile::write(settings, u"日记"_s, u"名字"_s, u"我的日记"_s);
-    SettingsFile::write(settings, u"名著"_s, u"left"_s, u"100"_s);
+    const SettingsFile &settings = program.context.settings();
+    settings.write(u"日记"_s, u"名字"_s, u"我的日记"_s);
+    settings.write(u"名著"_s, u"left"_s, u"100"_s);
     program.reopenCover();
     QCOMPARE(program.text(u"Label2"_s).text(), u"我的日记"_s);
 
@@ -395,7 +395,7 @@ void TestDesigners::leaderConfirmedReloadsReader()
     designer->findChild<QLineEdit *>(u"Text1"_s)->setText(u"  --  "_s);
     designer->findChild<QPushButton *>(u"Command1"_s)->click();
     QCOMPARE(
-        SettingsFile::read(program.context.paths().settings(), u"目录"_s, u"连线"_s, {}), u"--"_s);
+        SettingsFile(program.context.paths().settings()).read(u"目录"_s, u"连线"_s, {}), u"--"_s);
     QTRY_VERIFY(!program.context.windows().contentsDesigner);
     QTRY_VERIFY(!before);
     QVERIFY(!program.context.windows().writer);
@@ -411,8 +411,8 @@ void TestDesigners::leaderConfirmedReloadsReader()
 void TestDesigners::leaderDefaultStoresAtOnce()
 {
     TestProgram program;
-    const QString settings = program.context.paths().settings();
-    SettingsFile::write(settings, u"目录"_s, u"连线"_s, u"~~"_s);
+    const SettingsFile &settings = program.context.settings();
+    settings.write(u"目录"_s, u"连线"_s, u"~~"_s);
     addEntry(program.context.store());
     ReaderWindow &reader = ReaderLauncher::showReader(program.context);
     auto *firstLine = reader.findChild<QLabel *>(u"my(0)"_s);
@@ -424,7 +424,7 @@ void TestDesigners::leaderDefaultStoresAtOnce()
 
     designer->findChild<ClickableLabel *>(u"Label2"_s)->click();
     QCOMPARE(leader->text(), QString(20, u'.'));
-    QCOMPARE(SettingsFile::read(settings, u"目录"_s, u"连线"_s, {}), QString(20, u'.'));
+    QCOMPARE(settings.read(u"目录"_s, u"连线"_s, {}), QString(20, u'.'));
     QVERIFY(designer->isVisible());
     QCOMPARE(program.context.windows().reader.data(), &reader);
     QCOMPARE(firstLine->text(), u"2026年03月05日~~春天"_s);
@@ -432,7 +432,7 @@ void TestDesigners::leaderDefaultStoresAtOnce()
     reader.findChild<ClickableLabel *>(u"Label9(1)"_s)->click();
     QCOMPARE(firstLine->text(), u"2026年03月05日"_s + QString(20, u'.') + u"春天"_s);
     designer->close();
-    QCOMPARE(SettingsFile::read(settings, u"目录"_s, u"连线"_s, {}), QString(20, u'.'));
+    QCOMPARE(settings.read(u"目录"_s, u"连线"_s, {}), QString(20, u'.'));
 }
 
 void TestDesigners::backgroundReloadsShownBook_data()

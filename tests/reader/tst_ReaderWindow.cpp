@@ -76,7 +76,7 @@ public:
 
     ReaderWindow &open(SortOrder order = SortOrder::Ascending)
     {
-        reader.reset(new ReaderWindow({ folder.paths(), store, prompter, sound, order }));
+        reader.reset(new ReaderWindow({ folder.paths(), settings, store, prompter, sound, order }));
         return *reader;
     }
 
@@ -116,6 +116,7 @@ public:
     QString bodyText() const { return reader->pageBody().toPlainText(); }
 
     TempAppFolder folder;
+    SettingsFile settings { folder.paths().settings() };
     ScriptedPrompter prompter;
     RecordingSoundPlayer sound;
     DiaryStore store;
@@ -298,8 +299,9 @@ void TestReaderWindow::emptyLineAndRightButtonChangeNothing()
 void TestReaderWindow::leaderTextComesFromTheSettings()
 {
     Fixture f;
-    QVERIFY(SettingsFile::write(f.folder.paths().settings(), SettingsCatalogue::Section::contents,
-        SettingsCatalogue::Key::leader, u"--"_s));
+    QVERIFY(
+        SettingsFile(f.folder.paths().settings())
+            .write(SettingsCatalogue::Section::contents, SettingsCatalogue::Key::leader, u"--"_s));
     f.addEntry(1, u"春天"_s);
     f.open();
     QCOMPARE(f.line(0).text(), dateOf(1) + u"--春天"_s);
@@ -505,8 +507,9 @@ void TestReaderWindow::skinFromTheSettings()
     skin.fill(QColor(10, 120, 200));
     QVERIFY(QDir().mkpath(f.folder.paths().skinFolder()));
     QVERIFY(skin.save(f.folder.paths().skin(u"蓝.Bskin"_s), "PNG"));
-    QVERIFY(SettingsFile::write(f.folder.paths().settings(), SettingsCatalogue::Section::skin,
-        SettingsCatalogue::Key::background, u"蓝.Bskin"_s));
+    QVERIFY(SettingsFile(f.folder.paths().settings())
+                .write(SettingsCatalogue::Section::skin, SettingsCatalogue::Key::background,
+                    u"蓝.Bskin"_s));
     ReaderWindow &reader = f.open();
     QCOMPARE(reader.picture().pixelColor(400, 300), QColor(10, 120, 200));
     QCOMPARE(reader.findChild<QLineEdit *>(u"Text1"_s)->palette().color(QPalette::Base),

@@ -16,7 +16,6 @@ class SettingsFileTest : public QObject
 
 private slots:
     void init();
-    void cleanup();
 
     void missingFileGivesEveryDefault_data();
     void missingFileGivesEveryDefault();
@@ -36,6 +35,12 @@ private slots:
 
 private:
     QString iniPath() const { return m_folder->paths().settings(); }
+    // The file at path, its failures told to the test.
+    SettingsFile settings(const QString &path)
+    {
+        return SettingsFile(path, [this](const QString &text) { m_reported.append(text); });
+    }
+    SettingsFile settings() { return settings(iniPath()); }
     std::unique_ptr<TempAppFolder> m_folder;
     QStringList m_reported;
 };
@@ -44,12 +49,6 @@ void SettingsFileTest::init()
 {
     m_folder = std::make_unique<TempAppFolder>();
     m_reported.clear();
-    SettingsFile::setFailureReporter([this](const QString &text) { m_reported.append(text); });
-}
-
-void SettingsFileTest::cleanup()
-{
-    SettingsFile::setFailureReporter({});
 }
 
 void SettingsFileTest::missingFileGivesEveryDefault_data()
@@ -103,16 +102,16 @@ void SettingsFileTest::missingFileGivesEveryDefault()
     QFETCH(QString, section);
     QFETCH(QString, key);
     QFETCH(QString, expected);
-    QCOMPARE(SettingsCatalogue::read(iniPath(), section, key), expected);
+    QCOMPARE(SettingsCatalogue::read(settings(), section, key), expected);
     QVERIFY(!QFile::exists(iniPath()));
     QVERIFY(m_reported.isEmpty());
 }
 
 void SettingsFileTest::firstWriteCreatesFileInGbk()
 {
-    QVERIFY(SettingsFile::write(iniPath(), u"名著"_s, u"字体"_s, u"华文行楷"_s));
+    QVERIFY(settings().write(u"名著"_s, u"字体"_s, u"华文行楷"_s));
     QCOMPARE(TempAppFolder::readFile(iniPath()), Gbk::encode(u"[名著]\r\n字体=华文行楷\r\n"_s));
-    QCOMPARE(SettingsFile::read(iniPath(), u"名著"_s, u"字体"_s, u"宋体"_s), u"华文行楷"_s);
+    QCOMPARE(settings().read(u"名著"_s, u"字体"_s, u"宋体"_s), u"华文行楷"_s);
 }
 
 void SettingsFileTest::readRules_data()
@@ -136,7 +135,7 @@ void SettingsFileTest::readRules()
     QFETCH(QString, expected);
     m_folder->writeFile(
         iniPath(), Gbk::encode(u"[日记]\r\n"_s + QString::fromUtf8(line) + u"\r\n"_s));
-    QCOMPARE(SettingsFile::read(iniPath(), u"日记"_s, u"名字"_s, u"default"_s), expected);
+    QCOMPARE(settings().read(u"日记"_s, u"名字"_s, u"default"_s), expected);
 }
 
 void SettingsFileTest::valuesAreCutAt254Bytes_data()
@@ -158,15 +157,15 @@ void SettingsFileTest::valuesAreCutAt254Bytes()
 {
     QFETCH(QString, stored);
     QFETCH(QString, expected);
-    QVERIFY(SettingsFile::write(iniPath(), u"目录"_s, u"连线"_s, stored));
-    QCOMPARE(SettingsFile::read(iniPath(), u"目录"_s, u"连线"_s, QString()), expected);
+    QVERIFY(settings().write(u"目录"_s, u"连线"_s, stored));
+    QCOMPARE(settings().read(u"目录"_s, u"连线"_s, QString()), expected);
 }
 
 void SettingsFileTest::writeRemovesLineBreaks()
 {
-    QVERIFY(SettingsFile::write(iniPath(), u"日记"_s, u"名字"_s, u"第一行\r\n第二行\n三"_s));
-    QVERIFY(SettingsFile::write(iniPath(), u"日记"_s, u"大小"_s, u"42"_s));
-    QCOMPARE(SettingsFile::read(iniPath(), u"日记"_s, u"名字"_s, QString()), u"第一行第二行三"_s);
+    QVERIFY(settings().write(u"日记"_s, u"名字"_s, u"第一行\r\n第二行\n三"_s));
+    QVERIFY(settings().write(u"日记"_s, u"大小"_s, u"42"_s));
+    QCOMPARE(settings().read(u"日记"_s, u"名字"_s, QString()), u"第一行第二行三"_s);
     QCOMPARE(TempAppFolder::readFile(iniPath()).count('\n'), 3);
 }
 
@@ -175,7 +174,7 @@ void SettingsFileTest::writeReplacesInPlaceAndKeepsOtherLines()
     const QByteArray before = Gbk::encode(
         u"; my settings\r\n[skin]\r\n封面=旧.Askin\r\n底色=海豚.Bskin\r\n\r\n[目录]\r\n连线=---\r\n"_s);
     m_folder->writeFile(iniPath(), before);
-    QVERIFY(SettingsFile::write(iniPath(), u"skin"_s, u"封面"_s, u"新.Askin"_s));
+    QVERIFY(settings().write(u"skin"_s, u"封面"_s, u"新.Askin"_s));
     QByteArray expected = before;
     expected.replace(Gbk::encode(u"旧"_s), Gbk::encode(u"新"_s));
     QCOMPARE(TempAppFolder::readFile(iniPath()), expected);
@@ -184,8 +183,8 @@ void SettingsFileTest::writeReplacesInPlaceAndKeepsOtherLines()
 void SettingsFileTest::writeAppendsKeysAndSections()
 {
     m_folder->writeFile(iniPath(), Gbk::encode(u"[skin]\n封面=a\n\n[目录]\n连线=-\n"_s));
-    QVERIFY(SettingsFile::write(iniPath(), u"skin"_s, u"底色"_s, u"b"_s));
-    QVERIFY(SettingsFile::write(iniPath(), u"默认字体"_s, u"大小"_s, u"12"_s));
+    QVERIFY(settings().write(u"skin"_s, u"底色"_s, u"b"_s));
+    QVERIFY(settings().write(u"默认字体"_s, u"大小"_s, u"12"_s));
     QCOMPARE(TempAppFolder::readFile(iniPath()),
         Gbk::encode(u"[skin]\n封面=a\n底色=b\n\n[目录]\n连线=-\n[默认字体]\n大小=12\n"_s));
 }
@@ -193,9 +192,9 @@ void SettingsFileTest::writeAppendsKeysAndSections()
 void SettingsFileTest::namesMatchRegardlessOfCase()
 {
     m_folder->writeFile(iniPath(), QByteArray("[SKIN]\r\nLeft=7\r\n"));
-    QCOMPARE(SettingsFile::read(iniPath(), u"skin"_s, u"left"_s, u"0"_s), u"7"_s);
-    QVERIFY(SettingsFile::write(iniPath(), u"Skin"_s, u"LEFT"_s, u"8"_s));
-    QCOMPARE(SettingsFile::read(iniPath(), u"skin"_s, u"left"_s, u"0"_s), u"8"_s);
+    QCOMPARE(settings().read(u"skin"_s, u"left"_s, u"0"_s), u"7"_s);
+    QVERIFY(settings().write(u"Skin"_s, u"LEFT"_s, u"8"_s));
+    QCOMPARE(settings().read(u"skin"_s, u"left"_s, u"0"_s), u"8"_s);
     QCOMPARE(TempAppFolder::readFile(iniPath()).count("8"), 1);
 }
 
@@ -203,14 +202,14 @@ void SettingsFileTest::failuresAreReported()
 {
     // A folder where the file should be cannot be read; a missing user folder cannot be written.
     QVERIFY(QDir().mkpath(iniPath()));
-    QCOMPARE(SettingsFile::read(iniPath(), u"skin"_s, u"封面"_s, u"x"_s), QString());
+    QCOMPARE(settings().read(u"skin"_s, u"封面"_s, u"x"_s), QString());
     QCOMPARE(m_reported, QStringList { SettingsFile::readFailureMessage() });
     QCOMPARE(SettingsFile::readFailureMessage(),
         u"从ini文件读取数据时出现异常，请检查是否删除或移动了该文件！"_s);
 
     m_reported.clear();
     const QString elsewhere = m_folder->paths().folder() + u"/missing/user.ini"_s;
-    QVERIFY(!SettingsFile::write(elsewhere, u"skin"_s, u"封面"_s, u"x"_s));
+    QVERIFY(!settings(elsewhere).write(u"skin"_s, u"封面"_s, u"x"_s));
     QCOMPARE(m_reported,
         QStringList { u"向INI文件写入数据时出现异常，请检查是否删除或移动了该文件！"_s });
     QVERIFY(!QFile::exists(elsewhere));

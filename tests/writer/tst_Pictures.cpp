@@ -2,6 +2,7 @@
 #include "platform/AppPaths.h"
 #include "platform/RichTextBox.h"
 #include "reader/ReaderWindow.h"
+#include "settings/SettingsFile.h"
 #include "storage/DatabaseKey.h"
 #include "storage/DiaryStore.h"
 #include "support/FixedClock.h"
@@ -64,7 +65,7 @@ public:
         , store(folder.paths().database(), DatabaseKey::builtIn())
     {
         writer = std::make_unique<WriterWindow>(
-            WriterServices { folder.paths(), store, prompter, clock });
+            WriterServices { folder.paths(), settings, store, prompter, clock });
         writer->setAttribute(Qt::WA_DeleteOnClose, false);
     }
 
@@ -85,6 +86,7 @@ public:
     QList<ShownPicture> pictures() const { return picturesIn(*body().document()); }
 
     TempAppFolder folder;
+    SettingsFile settings { folder.paths().settings() };
     ScriptedPrompter prompter;
     FixedClock clock;
     DiaryStore store;
@@ -302,7 +304,8 @@ void PictureInserterTest::emoticonIsSavedAndStillAnimatesInTheReader()
     f.writer.reset();
 
     RecordingSoundPlayer sound;
-    ReaderWindow reader({ f.folder.paths(), f.store, f.prompter, sound, SortOrder::Ascending });
+    ReaderWindow reader(
+        { f.folder.paths(), f.settings, f.store, f.prompter, sound, SortOrder::Ascending });
     reader.show();
     QVERIFY(QTest::qWaitForWindowExposed(&reader));
     const RichTextBox &page = reader.pageBody();

@@ -77,7 +77,7 @@ public:
     WriterWindow &open(WriterMode mode = WriterMode::New)
     {
         writer = std::make_unique<WriterWindow>(
-            WriterServices { folder.paths(), store, prompter, clock });
+            WriterServices { folder.paths(), settings, store, prompter, clock });
         writer->setAttribute(Qt::WA_DeleteOnClose, false);
         writer->setMode(mode);
         return *writer;
@@ -131,7 +131,7 @@ public:
 
     QString setting(const QString &key) const
     {
-        return SettingsFile::read(folder.paths().settings(), Section::defaultFont, key, u"?"_s);
+        return SettingsFile(folder.paths().settings()).read(Section::defaultFont, key, u"?"_s);
     }
 
     void addEntry(const QString &key, const QString &category = QString())
@@ -145,6 +145,7 @@ public:
     }
 
     TempAppFolder folder;
+    SettingsFile settings { folder.paths().settings() };
     ScriptedPrompter prompter;
     SteppingClock clock { { at(2007, 3, 5, 9, 5, 3) } };
     DiaryStore store;
@@ -309,10 +310,10 @@ void TestWriterWindow::opensWithItsControls()
 void TestWriterWindow::opensInTheDefaultFont()
 {
     Fixture f;
-    const QString settings = f.folder.paths().settings();
+    const SettingsFile settings(f.folder.paths().settings());
     for (const auto &[key, value] : { std::pair { Key::face, u"黑体"_s }, { Key::style, u"粗体"_s },
              { Key::size, u"14"_s }, { Key::colour, u"255"_s } })
-        QVERIFY(SettingsFile::write(settings, Section::defaultFont, key, value));
+        QVERIFY(settings.write(Section::defaultFont, key, value));
     f.open();
     f.body().insertPlainText(u"字"_s);
     const QTextCharFormat format = formatAt(f.body(), 0);
