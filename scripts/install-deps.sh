@@ -11,6 +11,8 @@ packages=(
   # run: Chinese standard buttons, the fonts entries and settings name, more picture formats
   qt6-translations-l10n fonts-noto-cjk fonts-arphic-ukai fonts-urw-base35 fonts-dejavu-core
   qt6-image-formats-plugins
+  # the formatting check of the tests
+  clang-format
   # make package: CPack finds the package's library dependencies with dpkg-shlibdeps
   dpkg-dev file
   # a virtual display to run and look at the program where there is no screen
