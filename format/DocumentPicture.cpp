@@ -87,4 +87,14 @@ std::optional<Picture> picture(const QTextFormat &format)
     return Picture { *kind, bytes };
 }
 
+QTextCharFormat withoutPicture(QTextCharFormat format)
+{
+    for (const int property :
+        { int(QTextFormat::ObjectType), int(QTextFormat::ImageName), int(QTextFormat::ImageTitle),
+            int(QTextFormat::ImageAltText), int(QTextFormat::ImageWidth),
+            int(QTextFormat::ImageHeight), int(QTextFormat::ImageQuality), bytesProperty })
+        format.clearProperty(property);
+    return format;
+}
+
 } // namespace DocumentPicture

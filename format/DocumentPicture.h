@@ -6,6 +6,7 @@
 
 #include <optional>
 
+class QTextCharFormat;
 class QTextCursor;
 class QTextFormat;
 
@@ -33,5 +34,9 @@ bool insert(QTextCursor &cursor, const QByteArray &bytes, QSizeF displaySize = {
 
 // The kind and original bytes of an image format inserted by insert(); nothing for other formats.
 std::optional<Picture> picture(const QTextFormat &format);
+
+// The character format with nothing of a picture left in it: what text takes where it would
+// otherwise inherit a picture's format.
+QTextCharFormat withoutPicture(QTextCharFormat format);
 
 } // namespace DocumentPicture

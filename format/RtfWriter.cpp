@@ -107,9 +107,7 @@ void RtfWriter::writeBlock(const QTextBlock &block)
         const QTextFragment fragment = it.fragment();
         const QTextCharFormat format = fragment.charFormat();
         if (format.isImageFormat()) {
-            // Adjacent identical pictures share one fragment, one object character each.
-            for (int i = 0; i < fragment.length(); ++i)
-                writePicture(format.toImageFormat());
+            writePictureFragment(fragment.text(), format.toImageFormat());
             continue;
         }
         writeRunFormat(runFormat(format));
@@ -243,6 +241,25 @@ void RtfWriter::writeUnicode(QStringView character, QByteArrayView fallback)
             m_body += digits[value >> 4];
             m_body += digits[value & 0xf];
         }
+    }
+}
+
+void RtfWriter::writePictureFragment(QStringView text, const QTextImageFormat &format)
+{
+    // Adjacent identical pictures share one fragment, one object character each. Only an object
+    // character is a picture: text that took a picture's format (an editor hands the format
+    // before the caret to what is pasted there) is still text.
+    qsizetype start = 0;
+    for (qsizetype i = 0; i <= text.size(); ++i) {
+        if (i < text.size() && text[i] != QChar::ObjectReplacementCharacter)
+            continue;
+        if (i > start) {
+            writeRunFormat(runFormat(format));
+            writeText(text.sliced(start, i - start));
+        }
+        if (i < text.size())
+            writePicture(format);
+        start = i + 1;
     }
 }
 

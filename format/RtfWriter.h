@@ -38,6 +38,7 @@ private:
     void writeRunFormat(const RunFormat &format);
     void writeText(QStringView text);
     void writeUnicode(QStringView character, QByteArrayView fallback);
+    void writePictureFragment(QStringView text, const QTextImageFormat &format);
     void writePicture(const QTextImageFormat &format);
     QByteArray header() const;
 

@@ -1,5 +1,6 @@
 #include "platform/RichTextBox.h"
 
+#include "format/DocumentPicture.h"
 #include "format/Rtf.h"
 #include "platform/EditorTransfer.h"
 #include "platform/PictureAnimator.h"
@@ -19,6 +20,7 @@ RichTextBox::RichTextBox(QWidget *parent)
     setContextMenuPolicy(Qt::PreventContextMenu);
     m_animator->setDocument(*document());
     connect(m_animator, &PictureAnimator::frameShown, this, &RichTextBox::repaintPictures);
+    connect(this, &QTextEdit::cursorPositionChanged, this, &RichTextBox::keepTextOutOfPictures);
 }
 
 QByteArray RichTextBox::rtf() const
@@ -242,6 +244,8 @@ bool RichTextBox::canInsertFromMimeData(const QMimeData *source) const
 
 void RichTextBox::insertFromMimeData(const QMimeData *source)
 {
+    // A drop moves the caret without telling, so it may stand behind a picture unchecked.
+    keepTextOutOfPictures();
     QTextCursor cursor = textCursor();
     if (!isReadOnly() && EditorTransfer::insert(cursor, *source)) {
         setTextCursor(cursor);
@@ -249,6 +253,23 @@ void RichTextBox::insertFromMimeData(const QMimeData *source)
     } else {
         QTextEdit::insertFromMimeData(source);
     }
+}
+
+// Text entered right behind a picture takes the format before the caret, which is the picture's,
+// bytes and all, wherever it comes from (a paste, an input method, a drop). At a caret behind a
+// picture the editor's format becomes that of the text before the pictures instead, or the
+// paragraph's own where they begin it.
+void RichTextBox::keepTextOutOfPictures()
+{
+    QTextCursor caret = textCursor();
+    if (caret.hasSelection() || !caret.charFormat().isImageFormat())
+        return;
+    const int blockStart = caret.block().position();
+    while (caret.position() > blockStart && caret.charFormat().isImageFormat())
+        caret.movePosition(QTextCursor::PreviousCharacter);
+    const QTextCharFormat before
+        = caret.position() > blockStart ? caret.charFormat() : caret.block().charFormat();
+    setCurrentCharFormat(DocumentPicture::withoutPicture(before));
 }
 
 void RichTextBox::repaintPictures(const QString &name)

@@ -67,6 +67,7 @@ protected:
     void insertFromMimeData(const QMimeData *source) override;
 
 private:
+    void keepTextOutOfPictures();
     void repaintPictures(const QString &name);
     QList<QTextCharFormat> selectionFormats() const;
     QFont resolvedFont(const QTextCharFormat &format) const;

@@ -6,7 +6,9 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDropEvent>
 #include <QImage>
+#include <QInputMethodEvent>
 #include <QMimeData>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -70,6 +72,89 @@ QTextCharFormat formatAt(const RichTextBox &box, int position)
     return cursor.charFormat();
 }
 
+// The ways text reaches the caret, and the ways the caret gets behind a picture.
+enum class Arrival { Typing, PlainPaste, HtmlPaste, RtfPaste, InputMethod, Drop, Symbol, Redo };
+enum class Caret { CtrlEnd, Click, Arrows };
+
+// A point of the viewport that a click or a drop turns into the position; the line of a small
+// emoticon is low, so its middle may belong to the line above.
+QPoint pointOf(const RichTextBox &box, int position)
+{
+    QTextCursor at(box.document());
+    at.setPosition(position);
+    const QRect line = box.cursorRect(at);
+    QPoint point = line.center();
+    for (int y = line.top(); y <= line.bottom() + 4; ++y) {
+        if (box.cursorForPosition(point).position() == position)
+            break;
+        point.setY(y);
+    }
+    return point;
+}
+
+void putOnClipboard(QMimeData *data)
+{
+    QApplication::clipboard()->setMimeData(data);
+}
+
+void enter(RichTextBox &box, Arrival arrival, const QString &text)
+{
+    auto *data = new QMimeData;
+    switch (arrival) {
+    case Arrival::Typing:
+        // Key by key, as a keyboard layout that has the characters would send them.
+        for (const QChar character : text) {
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(character));
+            QCoreApplication::sendEvent(&box, &press);
+        }
+        break;
+    case Arrival::PlainPaste:
+    case Arrival::Redo:
+        data->setText(text);
+        putOnClipboard(data);
+        box.paste();
+        if (arrival == Arrival::Redo) {
+            box.undo();
+            box.redo();
+        }
+        return;
+    case Arrival::HtmlPaste:
+        data->setHtml(u"<b>%1</b>"_s.arg(text));
+        putOnClipboard(data);
+        box.paste();
+        return;
+    case Arrival::RtfPaste: {
+        QTextDocument source;
+        source.setPlainText(text);
+        data->setData(u"text/rtf"_s, Rtf::write(source));
+        putOnClipboard(data);
+        box.paste();
+        return;
+    }
+    case Arrival::InputMethod: {
+        QInputMethodEvent commit;
+        commit.setCommitString(text);
+        QCoreApplication::sendEvent(&box, &commit);
+        break;
+    }
+    case Arrival::Drop: {
+        data->setText(text);
+        const QPoint at = pointOf(box, box.textCursor().position());
+        QDragEnterEvent enterDrag(at, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(box.viewport(), &enterDrag);
+        QDragMoveEvent move(at, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(box.viewport(), &move);
+        QDropEvent drop(at, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(box.viewport(), &drop);
+        break;
+    }
+    case Arrival::Symbol:
+        box.replaceSelection(text);
+        break;
+    }
+    delete data;
+}
+
 } // namespace
 
 class RichTextBoxTest : public QObject
@@ -94,6 +179,8 @@ private slots:
     void pastedPictureIsInserted_data();
     void pastedPictureIsInserted();
     void insertPictureTakesOnlyPictures();
+    void textBehindPicturesStaysText_data();
+    void textBehindPicturesStaysText();
     void gifPicturesAnimateWhileShown_data();
     void gifPicturesAnimateWhileShown();
 };
@@ -518,12 +605,90 @@ void RichTextBoxTest::insertPictureTakesOnlyPictures()
     box.paste();
     QTextDocument saved;
     QVERIFY(Rtf::read(box.rtf(), saved));
-    const char *fault = "text pasted behind a picture takes the picture's format and is saved as "
-                        "pictures";
-    QEXPECT_FAIL("", fault, Continue);
     QCOMPARE(picturesOf(saved).size(), 2);
-    QEXPECT_FAIL("", fault, Continue);
     QCOMPARE(saved.toPlainText(), u"一\uFFFCx\uFFFC文字三"_s);
+}
+
+void RichTextBoxTest::textBehindPicturesStaysText_data()
+{
+    QTest::addColumn<QString>("pictures"); // P a picture, G an emoticon; text goes behind the first
+    QTest::addColumn<Arrival>("arrival");
+    QTest::addColumn<Caret>("caret");
+
+    const std::pair<const char *, QString> places[] = { { "after a picture", u"P"_s },
+        { "after an emoticon", u"G"_s }, { "between two pictures", u"PP"_s } };
+    const std::pair<const char *, Arrival> arrivals[] = { { "typed", Arrival::Typing },
+        { "pasted as plain text", Arrival::PlainPaste }, { "pasted as HTML", Arrival::HtmlPaste },
+        { "pasted as RTF", Arrival::RtfPaste }, { "from an input method", Arrival::InputMethod },
+        { "dropped", Arrival::Drop }, { "from the symbol menu", Arrival::Symbol },
+        { "pasted, undone and redone", Arrival::Redo } };
+    const std::pair<const char *, Caret> carets[] = { { "Ctrl+End", Caret::CtrlEnd },
+        { "a click", Caret::Click }, { "arrows", Caret::Arrows } };
+    for (const auto &[place, pictures] : places) {
+        for (const auto &[how, arrival] : arrivals) {
+            for (const auto &[moved, caret] : carets)
+                QTest::addRow("%s, %s, caret by %s", place, how, moved)
+                    << pictures << arrival << caret;
+        }
+    }
+}
+
+void RichTextBoxTest::textBehindPicturesStaysText()
+{
+    QFETCH(QString, pictures);
+    QFETCH(Arrival, arrival);
+    QFETCH(Caret, caret);
+    RichTextBox box;
+    box.resize(400, 300);
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    box.setStyle(RichTextBox::Style::Bold, true);
+    QTest::keyClicks(&box, u"x"_s);
+    QTest::keyClick(&box, Qt::Key_Return);
+    for (const QChar kind : pictures)
+        QVERIFY(box.insertPicture(
+            kind == u'G' ? TestPictures::animatedGif() : TestPictures::encoded("PNG")));
+
+    // Away, and back behind the first picture: "x", the paragraph break, the picture.
+    constexpr int behindFirst = 3;
+    QTest::keyClick(&box, Qt::Key_Home, Qt::ControlModifier);
+    switch (caret) {
+    case Caret::CtrlEnd:
+        QTest::keyClick(&box, Qt::Key_End, Qt::ControlModifier);
+        for (qsizetype more = pictures.size(); more > 1; --more)
+            QTest::keyClick(&box, Qt::Key_Left);
+        break;
+    case Caret::Click:
+        QTest::mouseClick(
+            box.viewport(), Qt::LeftButton, Qt::NoModifier, pointOf(box, behindFirst));
+        break;
+    case Caret::Arrows:
+        for (int step = 0; step < behindFirst; ++step)
+            QTest::keyClick(&box, Qt::Key_Right);
+        break;
+    }
+    QCOMPARE(box.textCursor().position(), behindFirst);
+
+    const QString text = u"abc表情"_s;
+    enter(box, arrival, text);
+
+    // In the editor only object characters carry a picture's format…
+    TextFragments::forEach(
+        *box.document(), 0, box.document()->characterCount(), [](const QTextFragment &fragment) {
+            if (fragment.charFormat().isImageFormat())
+                QVERIFY(
+                    fragment.text().count(QChar::ObjectReplacementCharacter) == fragment.length());
+        });
+    // …text that takes the caret's format continues in that of the text before the picture…
+    if (arrival != Arrival::HtmlPaste && arrival != Arrival::RtfPaste)
+        QVERIFY(formatAt(box, behindFirst).fontWeight() == QFont::Bold);
+    // …and the stored body holds the text as text, the pictures once each.
+    QTextDocument saved;
+    QVERIFY(Rtf::read(box.rtf(), saved));
+    QCOMPARE(picturesOf(saved).size(), pictures.size());
+    QString expected = u"x\n"_s + QString(pictures.size(), QChar::ObjectReplacementCharacter);
+    expected.insert(behindFirst, text);
+    QCOMPARE(saved.toPlainText(), expected);
 }
 
 void RichTextBoxTest::gifPicturesAnimateWhileShown_data()

@@ -193,6 +193,7 @@ class RtfTest : public QObject
 
 private slots:
     void documentPictureKeepsBytes();
+    void textInAPictureFormatIsWrittenAsText();
     void roundTrip_data();
     void roundTrip();
     void writtenForm_data();
@@ -230,6 +231,32 @@ void RtfTest::documentPictureKeepsBytes()
     document.drawContents(&painter);
     painter.end();
     QCOMPARE(canvas.pixelColor(20, 20), QColor(Qt::yellow));
+}
+
+void RtfTest::textInAPictureFormatIsWrittenAsText()
+{
+    // Text behind a picture can carry the picture's format, as pasted text did: its characters
+    // share one fragment with the picture's object character and the next picture's.
+    QTextDocument document;
+    QTextCursor cursor(&document);
+    const QByteArray png = encoded("png");
+    QVERIFY(DocumentPicture::insert(cursor, png));
+    cursor.setPosition(0, QTextCursor::KeepAnchor);
+    const QTextCharFormat picture = cursor.charFormat();
+    cursor.clearSelection();
+    cursor.movePosition(QTextCursor::End);
+    cursor.insertText(u"ab表情"_s + QChar(QChar::ObjectReplacementCharacter), picture);
+    QCOMPARE(document.begin().begin().fragment().length(), 6);
+
+    QTextDocument read;
+    QVERIFY(Rtf::read(Rtf::write(document), read));
+    QCOMPARE(read.toPlainText(), u"\uFFFCab表情\uFFFC"_s);
+    QStringList kinds;
+    for (auto it = read.begin().begin(); !it.atEnd(); ++it) {
+        const auto shown = DocumentPicture::picture(it.fragment().charFormat());
+        kinds += shown ? u"picture"_s.repeated(it.fragment().length()) : it.fragment().text();
+    }
+    QCOMPARE(kinds.join(u'|'), u"picture|ab表情|picture"_s);
 }
 
 void RtfTest::roundTrip_data()
