@@ -6,6 +6,7 @@ AppContext::AppContext(AppPaths paths, Prompter &prompter, Clock &clock, SoundPl
     : m_paths(std::move(paths))
     , m_store(m_paths.database(), m_databaseKey)
     , m_settings(m_paths.settings(), [&prompter](const QString &text) { prompter.message(text); })
+    , m_recovery(m_paths.database(), m_databaseKey)
     , m_prompter(prompter)
     , m_clock(clock)
     , m_sound(sound)

@@ -6,6 +6,7 @@
 #include "storage/DatabaseKey.h"
 #include "storage/DiaryStore.h"
 #include "storage/EntryRecord.h"
+#include "storage/RecoveryWriter.h"
 
 class Clock;
 class Prompter;
@@ -25,6 +26,8 @@ public:
     // The settings file, whose failures are told through the prompter.
     const SettingsFile &settings() const { return m_settings; }
     DiaryStore &store() { return m_store; }
+    // Writes the writer's recovery record off the interface thread.
+    RecoveryWriter &recovery() { return m_recovery; }
     Prompter &prompter() { return m_prompter; }
     const Clock &clock() const { return m_clock; }
     SoundPlayer &sound() { return m_sound; }
@@ -44,6 +47,7 @@ private:
     DatabaseKey m_databaseKey = DatabaseKey::builtIn();
     DiaryStore m_store;
     SettingsFile m_settings;
+    RecoveryWriter m_recovery;
     Prompter &m_prompter;
     Clock &m_clock;
     SoundPlayer &m_sound;

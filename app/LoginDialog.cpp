@@ -3,6 +3,8 @@
 #include "app/AppContext.h"
 #include "app/ChangePasswordDialog.h"
 #include "app/ReaderLauncher.h"
+#include "app/RecoveryOffer.h"
+#include "app/WriterLauncher.h"
 #include "appearance/ClickableLabel.h"
 #include "appearance/DialogColours.h"
 #include "platform/Prompter.h"
@@ -40,6 +42,10 @@ LoginDialog &LoginDialog::showFor(AppContext &context, QWidget &cover)
                 if (window)
                     window->close();
             }
+            // A writer open when the program was cut short: its text is offered back at once.
+            if (const std::optional<RecoveryRecord> kept
+                = RecoveryOffer::ask(context, RecoveryOffer::When::Login))
+                WriterLauncher::showRecoveredWriter(context, *kept);
         });
     }
     open->show();

@@ -4,19 +4,22 @@
 #include "app/CategoryLauncher.h"
 #include "app/MenuHost.h"
 #include "app/ReaderLauncher.h"
+#include "app/RecoveryOffer.h"
 #include "reader/ReaderWindow.h"
 #include "writer/WriterWindow.h"
 
 namespace WriterLauncher {
 
-WriterWindow &showWriter(
+namespace {
+
+WriterWindow &openWriter(
     AppContext &context, WriterMode mode, const std::optional<WriterFields> &fields)
 {
     ProgramWindows &windows = context.windows();
     if (auto *reader = qobject_cast<ReaderWindow *>(windows.reader.data()))
         reader->clearPageBody();
     auto *writer = new WriterWindow({ context.paths(), context.settings(), context.store(),
-        context.prompter(), context.clock() });
+        context.prompter(), context.clock(), context.recovery() });
     QObject::connect(
         writer, &WriterWindow::exitRequested, writer, [&context] { context.exitProgram(); });
     QObject::connect(
@@ -37,6 +40,25 @@ WriterWindow &showWriter(
             window->close();
     }
     return *writer;
+}
+
+} // namespace
+
+WriterWindow &showWriter(
+    AppContext &context, WriterMode mode, const std::optional<WriterFields> &fields)
+{
+    WriterWindow &writer = openWriter(context, mode, fields);
+    if (const std::optional<RecoveryRecord> kept
+        = RecoveryOffer::ask(context, RecoveryOffer::When::WriterOpens))
+        writer.recover(*kept);
+    return writer;
+}
+
+WriterWindow &showRecoveredWriter(AppContext &context, const RecoveryRecord &record)
+{
+    WriterWindow &writer = openWriter(context, WriterMode::New, std::nullopt);
+    writer.recover(record);
+    return writer;
 }
 
 void showReaderForWriter(AppContext &context)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "storage/EntryRecord.h"
 #include "writer/WriterFields.h"
 #include "writer/WriterMode.h"
 
@@ -13,9 +14,13 @@ class WriterWindow;
 namespace WriterLauncher {
 
 // Empties the reader's page, shows a new writer in the mode (filled with the fields when given,
-// after its own opening steps) and closes the reader.
+// after its own opening steps) and closes the reader. What a writer left unsaved is offered back
+// then, and takes the writer's place when the user chooses it.
 WriterWindow &showWriter(
     AppContext &context, WriterMode mode, const std::optional<WriterFields> &fields = {});
+
+// The same with the writer as the recovery record kept it, asking nothing.
+WriterWindow &showRecoveredWriter(AppContext &context, const RecoveryRecord &record);
 
 // Empties the writer's body, shows a new reader and closes the writer: after a save, and for
 // "阅读", where whatever was not saved is lost.

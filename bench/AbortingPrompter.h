@@ -8,6 +8,10 @@ class AbortingPrompter final : public Prompter
 {
 public:
     void message(const QString &text) override { qFatal("%s", qPrintable(text)); }
+    bool ask(const QString &text, const QString &, const QString &) override
+    {
+        qFatal("%s", qPrintable(text));
+    }
     std::optional<QString> openFile(const QString &, const QString &) override { return {}; }
     std::optional<QString> saveFile(const QString &, const QString &) override { return {}; }
     std::optional<FontChoice> chooseFont(const FontChoice &) override { return {}; }

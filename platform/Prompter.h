@@ -29,6 +29,10 @@ public:
     // A message box with an OK button and the program's title "Vellumine".
     virtual void message(const QString &text) = 0;
 
+    // A question with two answers, under the program's title, one of which must be chosen: true
+    // for the first, false for the second.
+    virtual bool ask(const QString &text, const QString &first, const QString &second) = 0;
+
     // The filter takes the form "描述|*.a;*.b|", any number of description and pattern pairs.
     virtual std::optional<QString> openFile(const QString &title, const QString &filter) = 0;
 

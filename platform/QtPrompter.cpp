@@ -7,6 +7,7 @@
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QMessageBox>
+#include <QPushButton>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -24,6 +25,19 @@ std::optional<QString> chosenPath(const QString &path)
 void QtPrompter::message(const QString &text)
 {
     QMessageBox::information(activeOwner(), u"Vellumine"_s, text, QMessageBox::Ok);
+}
+
+bool QtPrompter::ask(const QString &text, const QString &first, const QString &second)
+{
+    QMessageBox box(
+        QMessageBox::Question, u"Vellumine"_s, text, QMessageBox::NoButton, activeOwner());
+    QPushButton *firstButton = box.addButton(first, QMessageBox::AcceptRole);
+    // Neither answer is a cancel, so Esc and the close button leave the question open: a reflex
+    // must not choose for the user.
+    box.addButton(second, QMessageBox::DestructiveRole);
+    box.setDefaultButton(firstButton);
+    box.exec();
+    return box.clickedButton() == firstButton;
 }
 
 std::optional<QString> QtPrompter::openFile(const QString &title, const QString &filter)

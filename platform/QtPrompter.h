@@ -10,6 +10,7 @@ class QtPrompter final : public Prompter
 {
 public:
     void message(const QString &text) override;
+    bool ask(const QString &text, const QString &first, const QString &second) override;
     std::optional<QString> openFile(const QString &title, const QString &filter) override;
     std::optional<QString> saveFile(const QString &title, const QString &filter) override;
     std::optional<FontChoice> chooseFont(const FontChoice &initial) override;

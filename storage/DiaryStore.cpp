@@ -362,6 +362,70 @@ StoreStatus DiaryStore::writeDraft(const DraftRecord &draft)
     });
 }
 
+StoreResult<std::optional<RecoveryRecord>> DiaryStore::readRecovery()
+{
+    Operation op(*this, Transaction::Kind::Read, QueryCatalogue::hasRecovery);
+    if (op.failed())
+        return op.error();
+    if (op.statement().step() != Statement::Step::Row)
+        return op.error();
+    std::optional<RecoveryRecord> record;
+    if (op.statement().integer(0) > 0) {
+        m_currentQuery = QString::fromUtf8(QueryCatalogue::selectRecovery);
+        Statement row(op.connection(), QueryCatalogue::selectRecovery);
+        switch (row.step()) {
+        case Statement::Step::Row:
+            record = RecoveryRecord { row.integer(0) != 0, int(row.integer(1)), row.text(2),
+                row.text(3), row.text(4), row.text(5), row.integer(6) != 0, row.text(7),
+                row.text(8), row.bytes(9) };
+            break;
+        case Statement::Step::Done:
+            break;
+        case Statement::Step::Error:
+            return op.error();
+        }
+    }
+    if (!op.commit())
+        return op.error();
+    return record;
+}
+
+template <typename Bind> StoreStatus DiaryStore::changeRecovery(const char *sql, Bind &&bind)
+{
+    Operation op(*this, Transaction::Kind::Write, QueryCatalogue::createRecovery);
+    if (op.failed() || !op.statement().run())
+        return op.error();
+    m_currentQuery = QString::fromUtf8(sql);
+    Statement change(op.connection(), sql);
+    if (!change.isValid())
+        return op.error();
+    bind(change);
+    if (!change.run() || !op.commit())
+        return op.error();
+    return Done {};
+}
+
+StoreStatus DiaryStore::writeRecovery(const RecoveryRecord &record)
+{
+    return changeRecovery(QueryCatalogue::replaceRecovery, [&](Statement &statement) {
+        statement.bind(1, qint64(record.interrupted))
+            .bind(2, qint64(record.mode))
+            .bind(3, record.entryKey)
+            .bind(4, record.weather)
+            .bind(5, record.title)
+            .bind(6, record.category)
+            .bind(7, qint64(record.frequent))
+            .bind(8, record.date)
+            .bind(9, record.time)
+            .bind(10, record.body);
+    });
+}
+
+StoreStatus DiaryStore::clearRecovery()
+{
+    return changeRecovery(QueryCatalogue::deleteRecovery, [](Statement &) {});
+}
+
 StoreResult<AccountRecord> DiaryStore::readAccount()
 {
     return readSingleRow(QueryCatalogue::selectAccount, u"book3"_s, [](const Statement &row) {

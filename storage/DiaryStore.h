@@ -52,6 +52,11 @@ public:
     StoreResult<DraftRecord> readDraft();
     StoreStatus writeDraft(const DraftRecord &draft);
 
+    // The writer's unsaved state; nothing when there is none.
+    StoreResult<std::optional<RecoveryRecord>> readRecovery();
+    StoreStatus writeRecovery(const RecoveryRecord &record);
+    StoreStatus clearRecovery();
+
     StoreResult<AccountRecord> readAccount();
     StoreStatus writePassword(const QString &password);
     StoreStatus writeRememberPassword(bool remember);
@@ -88,6 +93,8 @@ private:
     template <typename Bind>
     StoreStatus writeSingleRow(const char *sql, const QString &table, Bind &&bind);
     StoreStatus writeAccountField(const char *sql, const QString &value);
+    // Runs sql, which changes the recovery table, after making the table where it is missing.
+    template <typename Bind> StoreStatus changeRecovery(const char *sql, Bind &&bind);
     StoreResult<qint64> moveEntries(
         const QStringList &names, const char *sql, const QStringList &values);
 

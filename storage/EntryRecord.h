@@ -41,6 +41,26 @@ struct DraftRecord
     bool operator==(const DraftRecord &) const = default;
 };
 
+// The writer's unsaved state, kept so that a crash, a kill or leaving the writer loses nothing: a
+// table of its own with one row, apart from the user's scratch draft.
+struct RecoveryRecord
+{
+    // Written while the writer was still open, rather than as it was left: the program did not
+    // get to end normally.
+    bool interrupted = false;
+    int mode = 0; // the writer's mode, as the writer numbers it
+    QString entryKey; // the entry a save of changes goes to
+    QString weather;
+    QString title;
+    QString category;
+    bool frequent = false;
+    QString date;
+    QString time;
+    QByteArray body;
+
+    bool operator==(const RecoveryRecord &) const = default;
+};
+
 enum class SortOrder { Ascending = 1, Descending = 2 };
 
 // book3: login and reader settings.

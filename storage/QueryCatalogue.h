@@ -20,6 +20,21 @@ inline constexpr const char *selectDraft = "SELECT * FROM book2 WHERE id = 1";
 inline constexpr const char *updateDraft
     = "UPDATE book2 SET rs1 = ?1, rs2 = ?2, rs4 = ?3, rs5 = ?4, rs7 = ?5 WHERE id = 1";
 
+// The recovery table is made by the first write, so that diaries from before it need no upgrade.
+inline constexpr const char *createRecovery
+    = "CREATE TABLE IF NOT EXISTS recovery (id INTEGER PRIMARY KEY, interrupted INTEGER, "
+      "mode INTEGER, entry_key TEXT, weather TEXT, title TEXT, category TEXT, frequent INTEGER, "
+      "date TEXT, time TEXT, body BLOB)";
+inline constexpr const char *hasRecovery
+    = "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'recovery'";
+inline constexpr const char *selectRecovery
+    = "SELECT interrupted, mode, entry_key, weather, title, category, frequent, date, time, body "
+      "FROM recovery WHERE id = 1";
+inline constexpr const char *replaceRecovery
+    = "INSERT OR REPLACE INTO recovery (id, interrupted, mode, entry_key, weather, title, "
+      "category, frequent, date, time, body) VALUES (1, ?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10)";
+inline constexpr const char *deleteRecovery = "DELETE FROM recovery";
+
 inline constexpr const char *selectAccount = "SELECT * FROM book3 WHERE id = 1";
 inline constexpr const char *updatePassword = "UPDATE book3 SET rs1 = ?1 WHERE id = 1";
 inline constexpr const char *updateRememberPassword = "UPDATE book3 SET rs2 = ?1 WHERE id = 1";

@@ -113,6 +113,15 @@ void EntryFields::setCategories(const QStringList &names)
     m_category->setCurrentIndex(-1);
 }
 
+void EntryFields::onEdited(const std::function<void()> &edited)
+{
+    for (QLineEdit *box : { m_weather->lineEdit(), m_title, m_date, m_time })
+        QObject::connect(box, &QLineEdit::textEdited, box, edited);
+    for (QComboBox *box : { m_weather, m_category })
+        QObject::connect(box, &QComboBox::activated, box, edited);
+    QObject::connect(m_frequent, &QCheckBox::clicked, m_frequent, edited);
+}
+
 void EntryFields::setDateFrameVisible(bool visible)
 {
     m_dateFrame->setVisible(visible);

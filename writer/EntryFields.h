@@ -4,6 +4,8 @@
 
 #include <QStringList>
 
+#include <functional>
+
 class QCheckBox;
 class QComboBox;
 class QFrame;
@@ -27,6 +29,8 @@ public:
     void setDateFrameVisible(bool visible);
 
     QPushButton &categoryButton() const { return *m_categoryButton; }
+    // Called for every change the user makes to a box, not for filling them.
+    void onEdited(const std::function<void()> &edited);
 
 private:
     void setupEntryFrame(QWidget &window);

@@ -4,6 +4,7 @@ class AppPaths;
 class Clock;
 class DiaryStore;
 class Prompter;
+class RecoveryWriter;
 class SettingsFile;
 
 // What the writer needs of the running program, handed over each time a writer is made.
@@ -14,4 +15,5 @@ struct WriterServices
     DiaryStore &store;
     Prompter &prompter;
     const Clock &clock;
+    RecoveryWriter &recovery;
 };

@@ -12,6 +12,7 @@
 #include "writer/EditToolbar.h"
 #include "writer/FontToolbar.h"
 #include "writer/PictureInserter.h"
+#include "writer/RecoveryKeeper.h"
 #include "writer/ScratchDraft.h"
 #include "writer/WriterControls.h"
 
@@ -38,6 +39,7 @@ WriterWindow::WriterWindow(const WriterServices &services, QWidget *parent)
     setupCommands();
     setupClock();
     start();
+    setupRecovery();
 }
 
 void WriterWindow::setupBody()
@@ -93,6 +95,22 @@ void WriterWindow::setupClock()
     connect(m_clockTimer, &QTimer::timeout, this, &WriterWindow::showTime);
 }
 
+void WriterWindow::setupRecovery()
+{
+    m_recovery = new RecoveryKeeper(
+        m_services.recovery, [this] { return snapshot(); }, this);
+    connect(m_body, &QTextEdit::textChanged, m_recovery, &RecoveryKeeper::changed);
+    m_fields.onEdited([this] { m_recovery->changed(); });
+}
+
+RecoveryRecord WriterWindow::snapshot() const
+{
+    const WriterFields now = fields();
+    const WriterMode mode = writerModeOf(saveCaption()).value_or(WriterMode::New);
+    return { false, static_cast<int>(mode), m_services.store.currentEntryKey(), now.weather,
+        now.title, now.category, now.frequent, now.date, now.time, now.body };
+}
+
 void WriterWindow::start()
 {
     applyBackground();
@@ -144,6 +162,21 @@ void WriterWindow::fill(const WriterFields &fields)
 {
     m_fields.fill(fields);
     m_body->setRtf(fields.body);
+    m_recovery->unchanged();
+}
+
+void WriterWindow::recover(const RecoveryRecord &record)
+{
+    const int mode = std::clamp(record.mode, int(WriterMode::New), int(WriterMode::Past));
+    setMode(static_cast<WriterMode>(mode));
+    m_services.store.setCurrentEntryKey(record.entryKey);
+    fill({ record.weather, record.title, record.category, record.frequent, record.date, record.time,
+        record.body });
+}
+
+bool WriterWindow::hasUnsavedChanges() const
+{
+    return m_recovery->hasUnsavedChanges();
 }
 
 void WriterWindow::setDateTime(const QString &date, const QString &time)
@@ -160,7 +193,10 @@ WriterFields WriterWindow::fields() const
 
 void WriterWindow::clearBody()
 {
+    // Every way out of the writer comes through here, while the body still holds what was written.
+    m_recovery->keepNow();
     m_body->setRtf({});
+    m_recovery->unchanged();
 }
 
 void WriterWindow::cofl()
@@ -183,6 +219,7 @@ void WriterWindow::saveEntry()
     case SaveResult::Kind::Ignored:
         return;
     case SaveResult::Kind::Saved:
+        m_recovery->saved();
         clearBody();
         emit entrySaved();
         return;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "appearance/BookWindow.h"
+#include "storage/EntryRecord.h"
 #include "writer/EntryFields.h"
 #include "writer/EntrySaver.h"
 #include "writer/WriterFields.h"
@@ -12,6 +13,7 @@ class FontToolbar;
 class QLabel;
 class QPushButton;
 class QTimer;
+class RecoveryKeeper;
 class RichTextBox;
 
 // The writer `Form2`, an open book in which one entry is composed: its boxes, toolbars and clock
@@ -40,6 +42,9 @@ public:
 
     // The category box refilled from the diary, with nothing chosen.
     void cofl();
+    // The writer as the recovery record kept it: mode, entry, boxes and body.
+    void recover(const RecoveryRecord &record);
+    bool hasUnsavedChanges() const;
     void saveEntry();
     void storeDraft();
     void loadDraft();
@@ -66,6 +71,8 @@ private:
     void setupBody();
     void setupCommands();
     void setupClock();
+    void setupRecovery();
+    RecoveryRecord snapshot() const;
     void start();
     void blendIntoPage();
     void showTime();
@@ -79,4 +86,5 @@ private:
     QPushButton *m_save = nullptr; // Command24
     QLabel *m_clock = nullptr; // Label1
     QTimer *m_clockTimer = nullptr; // Timer1
+    RecoveryKeeper *m_recovery = nullptr;
 };

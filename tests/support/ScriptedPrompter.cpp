@@ -14,6 +14,12 @@ void ScriptedPrompter::message(const QString &text)
     m_messages.append(text);
 }
 
+bool ScriptedPrompter::ask(const QString &text, const QString &first, const QString &second)
+{
+    m_prompts.append({ Dialog::Question, text, first + u'|' + second, QColor() });
+    return !m_answers.isEmpty() && m_answers.takeFirst();
+}
+
 std::optional<QString> ScriptedPrompter::openFile(const QString &title, const QString &filter)
 {
     m_prompts.append({ Dialog::OpenFile, title, filter, QColor() });

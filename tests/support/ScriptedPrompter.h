@@ -10,7 +10,7 @@
 class ScriptedPrompter final : public Prompter
 {
 public:
-    enum class Dialog { OpenFile, SaveFile, Font, Colour };
+    enum class Dialog { Question, OpenFile, SaveFile, Font, Colour };
 
     struct Prompt
     {
@@ -23,6 +23,9 @@ public:
     };
 
     void message(const QString &text) override;
+    // A question is recorded with its text as the title and its answers as the filter,
+    // "first|second".
+    bool ask(const QString &text, const QString &first, const QString &second) override;
     std::optional<QString> openFile(const QString &title, const QString &filter) override;
     std::optional<QString> saveFile(const QString &title, const QString &filter) override;
     std::optional<FontChoice> chooseFont(const FontChoice &initial) override;
@@ -30,6 +33,9 @@ public:
 
     // Answers for the file dialogs, open and save alike; nothing stands for Cancel.
     void queueFile(const std::optional<QString> &path) { m_files.append(path); }
+    // Answers for questions, true for the first answer; a question with none queued gets the
+    // second.
+    void queueAnswer(bool first) { m_answers.append(first); }
     void queueFont(const std::optional<FontChoice> &font) { m_fonts.append(font); }
     void queueColour(const std::optional<QColor> &colour) { m_colours.append(colour); }
 
@@ -44,6 +50,7 @@ public:
 private:
     QStringList m_messages;
     QList<Prompt> m_prompts;
+    QList<bool> m_answers;
     QList<std::optional<QString>> m_files;
     QList<std::optional<FontChoice>> m_fonts;
     QList<std::optional<QColor>> m_colours;

@@ -5,6 +5,7 @@
 #include "settings/SettingsFile.h"
 #include "storage/DatabaseKey.h"
 #include "storage/DiaryStore.h"
+#include "storage/RecoveryWriter.h"
 #include "support/FixedClock.h"
 #include "support/RecordingSoundPlayer.h"
 #include "support/ScriptedPrompter.h"
@@ -65,7 +66,7 @@ public:
         , store(folder.paths().database(), DatabaseKey::builtIn())
     {
         writer = std::make_unique<WriterWindow>(
-            WriterServices { folder.paths(), settings, store, prompter, clock });
+            WriterServices { folder.paths(), settings, store, prompter, clock, recovery });
         writer->setAttribute(Qt::WA_DeleteOnClose, false);
     }
 
@@ -87,6 +88,7 @@ public:
 
     TempAppFolder folder;
     SettingsFile settings { folder.paths().settings() };
+    RecoveryWriter recovery { folder.paths().database(), DatabaseKey::builtIn() };
     ScriptedPrompter prompter;
     FixedClock clock;
     DiaryStore store;

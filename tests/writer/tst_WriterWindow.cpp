@@ -13,6 +13,7 @@
 #include "settings/SettingsFile.h"
 #include "storage/DatabaseKey.h"
 #include "storage/DiaryStore.h"
+#include "storage/RecoveryWriter.h"
 #include "support/MouseEvents.h"
 #include "support/RecordingSoundPlayer.h"
 #include "support/ScriptedPrompter.h"
@@ -77,7 +78,7 @@ public:
     WriterWindow &open(WriterMode mode = WriterMode::New)
     {
         writer = std::make_unique<WriterWindow>(
-            WriterServices { folder.paths(), settings, store, prompter, clock });
+            WriterServices { folder.paths(), settings, store, prompter, clock, recovery });
         writer->setAttribute(Qt::WA_DeleteOnClose, false);
         writer->setMode(mode);
         return *writer;
@@ -146,6 +147,7 @@ public:
 
     TempAppFolder folder;
     SettingsFile settings { folder.paths().settings() };
+    RecoveryWriter recovery { folder.paths().database(), DatabaseKey::builtIn() };
     ScriptedPrompter prompter;
     SteppingClock clock { { at(2007, 3, 5, 9, 5, 3) } };
     DiaryStore store;

@@ -1,0 +1,68 @@
+#include "storage/RecoveryWriter.h"
+
+#include "storage/DiaryStore.h"
+
+RecoveryWriter::RecoveryWriter(QString databaseFile, const DatabaseKey &key)
+    : m_file(std::move(databaseFile))
+    , m_key(key)
+{ }
+
+RecoveryWriter::~RecoveryWriter()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_stopping = true;
+    }
+    m_changed.notify_all();
+    if (m_thread.joinable())
+        m_thread.join();
+}
+
+void RecoveryWriter::write(RecoveryRecord record)
+{
+    ask(std::move(record));
+}
+
+void RecoveryWriter::clear()
+{
+    ask(std::nullopt);
+}
+
+void RecoveryWriter::ask(Request request)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_pending = std::move(request);
+        // Started with the first request: a run that never writes anything needs no thread.
+        if (!m_thread.joinable())
+            m_thread = std::thread(&RecoveryWriter::run, this);
+    }
+    m_changed.notify_all();
+}
+
+StoreStatus RecoveryWriter::flush()
+{
+    std::unique_lock lock(m_mutex);
+    m_changed.wait(lock, [this] { return !m_pending && !m_working; });
+    return m_outcome;
+}
+
+void RecoveryWriter::run()
+{
+    DiaryStore store(m_file, m_key);
+    std::unique_lock lock(m_mutex);
+    for (;;) {
+        m_changed.wait(lock, [this] { return m_pending || m_stopping; });
+        if (!m_pending)
+            return;
+        const Request request = std::move(*m_pending);
+        m_pending.reset();
+        m_working = true;
+        lock.unlock();
+        StoreStatus outcome = request ? store.writeRecovery(*request) : store.clearRecovery();
+        lock.lock();
+        m_outcome = std::move(outcome);
+        m_working = false;
+        m_changed.notify_all();
+    }
+}

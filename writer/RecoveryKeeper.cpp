@@ -1,0 +1,46 @@
+#include "writer/RecoveryKeeper.h"
+
+#include "storage/RecoveryWriter.h"
+
+RecoveryKeeper::RecoveryKeeper(
+    RecoveryWriter &writer, std::function<RecoveryRecord()> snapshot, QObject *parent)
+    : QObject(parent)
+    , m_writer(writer)
+    , m_snapshot(std::move(snapshot))
+{
+    m_pause.setSingleShot(true);
+    m_pause.setInterval(pauseMs);
+    connect(&m_pause, &QTimer::timeout, this, [this] { record(true); });
+}
+
+void RecoveryKeeper::changed()
+{
+    m_unsaved = true;
+    m_pause.start();
+}
+
+void RecoveryKeeper::keepNow()
+{
+    if (m_unsaved)
+        record(false);
+}
+
+void RecoveryKeeper::saved()
+{
+    unchanged();
+    m_writer.clear();
+}
+
+void RecoveryKeeper::unchanged()
+{
+    m_unsaved = false;
+    m_pause.stop();
+}
+
+void RecoveryKeeper::record(bool interrupted)
+{
+    m_pause.stop();
+    RecoveryRecord state = m_snapshot();
+    state.interrupted = interrupted;
+    m_writer.write(std::move(state));
+}
