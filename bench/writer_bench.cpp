@@ -1,5 +1,7 @@
-// Times saving an entry that holds a 2 MB picture in the writer, on the 100 000-entry diary: from
-// the press of "保存" until the reader, made afresh, has painted the new entry with its picture.
+// Times the writer on the 100 000-entry diary: saving an entry that holds a 2 MB picture, from the
+// press of "保存" until the reader, made afresh, has painted the new entry with its picture; and
+// keeping the recovery record of a 10 KB body and of a 2 MB picture body, the interface thread's
+// share of it and the whole write behind it.
 #include "app/AppContext.h"
 #include "app/WriterLauncher.h"
 #include "bench/AbortingPrompter.h"
@@ -11,6 +13,7 @@
 #include "platform/RichTextBox.h"
 #include "platform/SoundEffectPlayer.h"
 #include "reader/ReaderWindow.h"
+#include "writer/RecoveryKeeper.h"
 #include "writer/WriterWindow.h"
 
 #include <benchmark/benchmark.h>
@@ -55,6 +58,16 @@ struct Bench
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
+    // A body of Chinese text of about the given size as RTF.
+    WriterWindow &writerWithText(int bytes)
+    {
+        WriterWindow &writer = WriterLauncher::showWriter(context, WriterMode::New);
+        const QString sentence = u"今天天气很好，我们去公园散步。"_s;
+        writer.body().setPlainText(sentence.repeated(bytes / (sentence.size() * 14) + 1));
+        QCoreApplication::processEvents();
+        return writer;
+    }
+
     WriterWindow &writerWithPicture()
     {
         WriterWindow &writer = WriterLauncher::showWriter(context, WriterMode::New);
@@ -96,7 +109,58 @@ void BM_SaveEntryWithPictureUntilReaderShowsIt(benchmark::State &state)
     state.counters[u"body_MB"_s.toStdString()] = double(bodyBytes) / (1024.0 * 1024.0);
 }
 
+// From an edit being recorded (a pause in typing, or leaving the writer) to its record being
+// handed to the writing thread: what typing waits for. With whole, also until the record is in
+// the diary.
+void BM_KeepRecoveryRecord(benchmark::State &state, bool picture, bool whole)
+{
+    Bench bench;
+    bench.context.recovery().clear();
+    WriterWindow &writer = picture ? bench.writerWithPicture() : bench.writerWithText(10 << 10);
+    auto *keeper = writer.findChild<RecoveryKeeper *>();
+    for (auto _ : state) {
+        state.PauseTiming();
+        keeper->changed();
+        state.ResumeTiming();
+        keeper->keepNow();
+        if (!whole)
+            state.PauseTiming();
+        if (!bench.context.recovery().flush().ok())
+            state.SkipWithError("the record was not written");
+        if (!whole)
+            state.ResumeTiming();
+    }
+    state.counters[u"body_KB"_s.toStdString()] = double(writer.body().rtf().size()) / 1024.0;
+    keeper->saved();
+    bench.context.recovery().flush();
+    writer.close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 } // namespace
+
+BENCHMARK_CAPTURE(BM_KeepRecoveryRecord, text_10KB_interface_thread, false, false)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
+BENCHMARK_CAPTURE(BM_KeepRecoveryRecord, picture_2MB_interface_thread, true, false)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
+BENCHMARK_CAPTURE(BM_KeepRecoveryRecord, text_10KB_until_written, false, true)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_KeepRecoveryRecord, picture_2MB_until_written, true, true)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true)
+    ->UseRealTime();
 
 BENCHMARK(BM_SaveEntryWithPictureUntilReaderShowsIt)
     ->Unit(benchmark::kMillisecond)

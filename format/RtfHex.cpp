@@ -29,11 +29,15 @@ int digitValue(char c)
     return digitTable[static_cast<unsigned char>(c)];
 }
 
+qsizetype appendedSize(qsizetype bytes)
+{
+    return bytes * 2 + (bytes + bytesPerLine - 1) / bytesPerLine;
+}
+
 void append(QByteArray &out, QByteArrayView bytes)
 {
     const qsizetype start = out.size();
-    const qsizetype lines = (bytes.size() + bytesPerLine - 1) / bytesPerLine;
-    out.resize(start + bytes.size() * 2 + lines);
+    out.resize(start + appendedSize(bytes.size()));
     char *to = out.data() + start;
     for (qsizetype i = 0; i < bytes.size(); ++i) {
         const auto byte = static_cast<unsigned char>(bytes[i]);

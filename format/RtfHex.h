@@ -11,6 +11,8 @@ int digitValue(char c);
 
 // Appends the bytes as hexadecimal digits in lines of moderate length.
 void append(QByteArray &out, QByteArrayView bytes);
+// How many characters append() adds for that many bytes.
+qsizetype appendedSize(qsizetype bytes);
 
 // Collects hexadecimal digits that arrive in pieces, ignoring anything else between them.
 class Decoder

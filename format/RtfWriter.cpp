@@ -1,7 +1,6 @@
 #include "format/RtfWriter.h"
 
 #include "format/DocumentPicture.h"
-#include "format/RtfHex.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -80,7 +79,7 @@ RtfWriter::RtfWriter(const QTextDocument &document)
     , m_gbk("GBK")
 { }
 
-QByteArray RtfWriter::write()
+RtfPieces RtfWriter::write()
 {
     fontIndex(m_document.defaultFont().family());
     m_body.reserve(m_document.characterCount() * 8);
@@ -88,7 +87,15 @@ QByteArray RtfWriter::write()
         writeBlock(block);
         m_body += "\\par\n";
     }
-    return header() + m_body + "}\n";
+    m_body += "}\n";
+    m_pieces.m_pieces.append({ std::exchange(m_body, {}), {} });
+    m_pieces.m_pieces.prepend({ header(), {} });
+    return std::move(m_pieces);
+}
+
+void RtfWriter::appendHex(const QByteArray &bytes)
+{
+    m_pieces.m_pieces.append({ std::exchange(m_body, {}), bytes });
 }
 
 void RtfWriter::writeBlock(const QTextBlock &block)
@@ -284,12 +291,12 @@ void RtfWriter::writePicture(const QTextImageFormat &format)
         m_body += '{';
         m_body += gifDestination;
         m_body += '\n';
-        RtfHex::append(m_body, picture->bytes);
+        appendHex(picture->bytes);
         m_body += "}\n";
-        RtfHex::append(m_body, pngBytes(QImage::fromData(picture->bytes)));
+        appendHex(pngBytes(QImage::fromData(picture->bytes)));
     } else {
         m_body += '\n';
-        RtfHex::append(m_body, picture->bytes);
+        appendHex(picture->bytes);
     }
     m_body += '}';
 }

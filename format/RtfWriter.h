@@ -1,5 +1,7 @@
 #pragma once
 
+#include "format/Rtf.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QRgb>
@@ -18,7 +20,7 @@ class RtfWriter
 public:
     explicit RtfWriter(const QTextDocument &document);
 
-    QByteArray write();
+    RtfPieces write();
 
 private:
     struct RunFormat
@@ -40,9 +42,12 @@ private:
     void writeUnicode(QStringView character, QByteArrayView fallback);
     void writePictureFragment(QStringView text, const QTextImageFormat &format);
     void writePicture(const QTextImageFormat &format);
+    // The picture's bytes follow what is written so far, as hex digits once the pieces are joined.
+    void appendHex(const QByteArray &bytes);
     QByteArray header() const;
 
     const QTextDocument &m_document;
+    RtfPieces m_pieces;
     QByteArray m_body;
     QStringList m_fonts;
     QHash<QString, int> m_fontIndexes;

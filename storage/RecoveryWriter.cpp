@@ -18,9 +18,9 @@ RecoveryWriter::~RecoveryWriter()
         m_thread.join();
 }
 
-void RecoveryWriter::write(RecoveryRecord record)
+void RecoveryWriter::write(RecoveryRecord record, Body body)
 {
-    ask(std::move(record));
+    ask(Record { std::move(record), std::move(body) });
 }
 
 void RecoveryWriter::clear()
@@ -55,11 +55,16 @@ void RecoveryWriter::run()
         m_changed.wait(lock, [this] { return m_pending || m_stopping; });
         if (!m_pending)
             return;
-        const Request request = std::move(*m_pending);
+        Request request = std::move(*m_pending);
         m_pending.reset();
         m_working = true;
         lock.unlock();
-        StoreStatus outcome = request ? store.writeRecovery(*request) : store.clearRecovery();
+        if (request && request->body)
+            request->record.body = request->body();
+        StoreStatus outcome
+            = request ? store.writeRecovery(request->record) : store.clearRecovery();
+        // Whatever the request held goes here, off the interface thread.
+        request.reset();
         lock.lock();
         m_outcome = std::move(outcome);
         m_working = false;

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -24,14 +25,22 @@ public:
     RecoveryWriter(const RecoveryWriter &) = delete;
     RecoveryWriter &operator=(const RecoveryWriter &) = delete;
 
-    void write(RecoveryRecord record);
+    // The body, when given as a function, is made on the writing thread: the caller hands over a
+    // copy of what it shows and the interface thread pays only for the copy.
+    using Body = std::function<QByteArray()>;
+    void write(RecoveryRecord record, Body body = {});
     void clear();
     // Returns once everything asked for before has been done; the outcome of the last of it.
     StoreStatus flush();
 
 private:
     // A record to write, or nothing to clear the table.
-    using Request = std::optional<RecoveryRecord>;
+    struct Record
+    {
+        RecoveryRecord record;
+        Body body;
+    };
+    using Request = std::optional<Record>;
 
     void ask(Request request);
     void run();

@@ -1,9 +1,7 @@
 #include "writer/RecoveryKeeper.h"
 
-#include "storage/RecoveryWriter.h"
-
 RecoveryKeeper::RecoveryKeeper(
-    RecoveryWriter &writer, std::function<RecoveryRecord()> snapshot, QObject *parent)
+    RecoveryWriter &writer, std::function<State()> snapshot, QObject *parent)
     : QObject(parent)
     , m_writer(writer)
     , m_snapshot(std::move(snapshot))
@@ -40,7 +38,7 @@ void RecoveryKeeper::unchanged()
 void RecoveryKeeper::record(bool interrupted)
 {
     m_pause.stop();
-    RecoveryRecord state = m_snapshot();
-    state.interrupted = interrupted;
-    m_writer.write(std::move(state));
+    State state = m_snapshot();
+    state.record.interrupted = interrupted;
+    m_writer.write(std::move(state.record), std::move(state.body));
 }

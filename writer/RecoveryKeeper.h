@@ -1,13 +1,12 @@
 #pragma once
 
 #include "storage/EntryRecord.h"
+#include "storage/RecoveryWriter.h"
 
 #include <QObject>
 #include <QTimer>
 
 #include <functional>
-
-class RecoveryWriter;
 
 // Keeps what the writer holds in the diary's recovery record while it has unsaved changes: a few
 // seconds after editing pauses, as the program could end at any moment, and at once when the
@@ -17,9 +16,16 @@ class RecoveryKeeper : public QObject
     Q_OBJECT
 
 public:
-    // snapshot gives the writer's state as it stands.
-    RecoveryKeeper(RecoveryWriter &writer, std::function<RecoveryRecord()> snapshot,
-        QObject *parent = nullptr);
+    // The writer's state as it stands: the record without its body, and the body to be made on
+    // the writing thread.
+    struct State
+    {
+        RecoveryRecord record;
+        RecoveryWriter::Body body;
+    };
+
+    RecoveryKeeper(
+        RecoveryWriter &writer, std::function<State()> snapshot, QObject *parent = nullptr);
 
     static constexpr int pauseMs = 3000;
 
@@ -36,7 +42,7 @@ private:
     void record(bool interrupted);
 
     RecoveryWriter &m_writer;
-    std::function<RecoveryRecord()> m_snapshot;
+    std::function<State()> m_snapshot;
     QTimer m_pause;
     bool m_unsaved = false;
 };

@@ -3,6 +3,7 @@
 #include "appearance/ClickableLabel.h"
 #include "appearance/DialogColours.h"
 #include "appearance/Skin.h"
+#include "format/Rtf.h"
 #include "platform/AppPaths.h"
 #include "platform/Clock.h"
 #include "platform/Prompter.h"
@@ -22,6 +23,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
+
+#include <memory>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -103,12 +106,16 @@ void WriterWindow::setupRecovery()
     m_fields.onEdited([this] { m_recovery->changed(); });
 }
 
-RecoveryRecord WriterWindow::snapshot() const
+RecoveryKeeper::State WriterWindow::snapshot() const
 {
-    const WriterFields now = fields();
+    const WriterFields now = m_fields.read();
     const WriterMode mode = writerModeOf(saveCaption()).value_or(WriterMode::New);
-    return { false, static_cast<int>(mode), m_services.store.currentEntryKey(), now.weather,
-        now.title, now.category, now.frequent, now.date, now.time, now.body };
+    // The pictures' digits, nearly all the work for a page of pictures, are left to the writing
+    // thread.
+    const auto body = std::make_shared<RtfPieces>(Rtf::writePieces(*m_body->document()));
+    return { { false, static_cast<int>(mode), m_services.store.currentEntryKey(), now.weather,
+                 now.title, now.category, now.frequent, now.date, now.time, QByteArray() },
+        [body] { return body->join(); } };
 }
 
 void WriterWindow::start()

@@ -4,6 +4,7 @@
 #include "storage/EntryRecord.h"
 #include "writer/EntryFields.h"
 #include "writer/EntrySaver.h"
+#include "writer/RecoveryKeeper.h"
 #include "writer/WriterFields.h"
 #include "writer/WriterMode.h"
 #include "writer/WriterServices.h"
@@ -13,7 +14,6 @@ class FontToolbar;
 class QLabel;
 class QPushButton;
 class QTimer;
-class RecoveryKeeper;
 class RichTextBox;
 
 // The writer `Form2`, an open book in which one entry is composed: its boxes, toolbars and clock
@@ -72,7 +72,7 @@ private:
     void setupCommands();
     void setupClock();
     void setupRecovery();
-    RecoveryRecord snapshot() const;
+    RecoveryKeeper::State snapshot() const;
     void start();
     void blendIntoPage();
     void showTime();
