@@ -43,6 +43,6 @@ private:
 
     RecoveryWriter &m_writer;
     std::function<State()> m_snapshot;
-    QTimer m_pause;
+    QTimer *m_pause; // RecoveryPause
     bool m_unsaved = false;
 };
