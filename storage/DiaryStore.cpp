@@ -89,6 +89,30 @@ EntryRecord entryFrom(const Statement &row)
         row.text(9), row.text(10) };
 }
 
+RecoveryRecord recoveryFrom(const Statement &row)
+{
+    return { row.integer(0) != 0, int(row.integer(1)), row.text(2), row.text(3), row.text(4),
+        row.text(5), row.integer(6) != 0, row.text(7), row.text(8), row.bytes(9) };
+}
+
+// The row the statement gives, read into found, or nothing when it gives none; false when the
+// engine failed.
+template <typename Record>
+bool readOptionalRow(
+    Statement &statement, std::optional<Record> &found, Record (*read)(const Statement &))
+{
+    switch (statement.step()) {
+    case Statement::Step::Row:
+        found = read(statement);
+        return true;
+    case Statement::Step::Done:
+        return true;
+    case Statement::Step::Error:
+        break;
+    }
+    return false;
+}
+
 void bindEntry(Statement &statement, const EntryRecord &entry)
 {
     statement.bind(1, entry.body)
@@ -281,16 +305,7 @@ StoreResult<std::optional<EntryRecord>> DiaryStore::findEntry(const QString &key
     Statement &statement = op.statement();
     statement.bind(1, key);
     std::optional<EntryRecord> entry;
-    switch (statement.step()) {
-    case Statement::Step::Row:
-        entry = entryFrom(statement);
-        break;
-    case Statement::Step::Done:
-        break;
-    case Statement::Step::Error:
-        return op.error();
-    }
-    if (!op.commit())
+    if (!readOptionalRow(statement, entry, entryFrom) || !op.commit())
         return op.error();
     return entry;
 }
@@ -373,17 +388,8 @@ StoreResult<std::optional<RecoveryRecord>> DiaryStore::readRecovery()
     if (op.statement().integer(0) > 0) {
         m_currentQuery = QString::fromUtf8(QueryCatalogue::selectRecovery);
         Statement row(op.connection(), QueryCatalogue::selectRecovery);
-        switch (row.step()) {
-        case Statement::Step::Row:
-            record = RecoveryRecord { row.integer(0) != 0, int(row.integer(1)), row.text(2),
-                row.text(3), row.text(4), row.text(5), row.integer(6) != 0, row.text(7),
-                row.text(8), row.bytes(9) };
-            break;
-        case Statement::Step::Done:
-            break;
-        case Statement::Step::Error:
+        if (!readOptionalRow(row, record, recoveryFrom))
             return op.error();
-        }
     }
     if (!op.commit())
         return op.error();
