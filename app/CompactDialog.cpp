@@ -2,6 +2,7 @@
 
 #include "app/AppContext.h"
 #include "app/BackgroundTask.h"
+#include "app/DataTools.h"
 #include "app/OpenDialog.h"
 #include "appearance/DialogColours.h"
 #include "platform/Prompter.h"
@@ -78,12 +79,12 @@ void CompactDialog::compact()
         *this, u"正在压缩数据，请稍候……"_s,
         [maintenance = m_maintenance](
             const DiaryMaintenance::Progress &) { return maintenance.compact(); },
-        [this](const StoreStatus &outcome) { finish(outcome.ok()); });
+        [this](const StoreStatus &outcome) { finish(outcome); });
 }
 
-void CompactDialog::finish(bool compacted)
+void CompactDialog::finish(const StoreStatus &outcome)
 {
-    m_prompter.message(
-        compacted ? u"压缩数据成功"_s : u"压缩数据失败,如果出现运行错误，请还原您的备份。"_s);
+    m_prompter.message(DataTools::outcomeMessage(
+        outcome, u"压缩数据成功"_s, u"压缩数据失败,如果出现运行错误，请还原您的备份。"_s));
     close();
 }

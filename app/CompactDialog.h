@@ -25,7 +25,7 @@ public:
 
 private:
     void compact();
-    void finish(bool compacted);
+    void finish(const StoreStatus &outcome);
 
     DiaryMaintenance m_maintenance;
     Prompter &m_prompter;

@@ -29,8 +29,9 @@ void copyAndReport(AppContext &context, QWidget &owner, const std::optional<QStr
         [maintenance, copy, path = *file](const DiaryMaintenance::Progress &progress) {
             return (maintenance.*copy)(path, progress);
         },
-        [&prompter, success, failure](
-            const StoreStatus &outcome) { prompter.message(outcome.ok() ? success : failure); });
+        [&prompter, success, failure](const StoreStatus &outcome) {
+            prompter.message(outcomeMessage(outcome, success, failure));
+        });
 }
 
 } // namespace
@@ -50,6 +51,13 @@ void restore(AppContext &context, QWidget &owner)
 {
     copyAndReport(context, owner, context.prompter().openFile(u"将该数据还原"_s, backupFilter()),
         &DiaryMaintenance::restore, u"正在还原数据，请稍候……"_s, u"还原成功"_s, u"还原失败"_s);
+}
+
+QString outcomeMessage(const StoreStatus &outcome, const QString &success, const QString &failure)
+{
+    if (outcome.ok())
+        return success;
+    return outcome.error().kind == StoreError::Kind::Locked ? outcome.error().cause : failure;
 }
 
 void showSize(AppContext &context)

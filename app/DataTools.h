@@ -1,5 +1,7 @@
 #pragma once
 
+#include "storage/StoreError.h"
+
 #include <QString>
 
 class AppContext;
@@ -15,6 +17,10 @@ QString backupFilter();
 // Each copy runs off the interface thread behind a wait dialog over owner, then says how it went.
 void backUp(AppContext &context, QWidget &owner);
 void restore(AppContext &context, QWidget &owner);
+
+// What the user is told when a data tool has ended: a diary in use by another program is said
+// as such, since trying again later is all it takes, and not as a failure to recover from.
+QString outcomeMessage(const StoreStatus &outcome, const QString &success, const QString &failure);
 
 void showSize(AppContext &context);
 QString sizeMessage(qint64 bytes);

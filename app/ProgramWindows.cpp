@@ -1,5 +1,7 @@
 #include "app/ProgramWindows.h"
 
+#include <QApplication>
+
 QList<QPointer<QWidget>> ProgramWindows::inClosingOrder() const
 {
     return { cover, writer, reader, login, changePassword, about, compact, menuHost, coverDesigner,
@@ -13,4 +15,28 @@ void exitProgram(const ProgramWindows &windows)
         if (window)
             window->close();
     }
+}
+
+namespace {
+
+void raise(QWidget &window)
+{
+    window.setWindowState(window.windowState() & ~Qt::WindowMinimized);
+    window.raise();
+    window.activateWindow();
+}
+
+} // namespace
+
+void bringToFront(const ProgramWindows &windows)
+{
+    for (const QPointer<QWidget> &window :
+        QList { windows.writer, windows.reader, windows.cover } + windows.inClosingOrder()) {
+        if (window && window->isVisible()) {
+            raise(*window);
+            break;
+        }
+    }
+    if (QWidget *dialog = QApplication::activeModalWidget())
+        raise(*dialog);
 }

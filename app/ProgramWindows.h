@@ -28,3 +28,8 @@ struct ProgramWindows
 
 // Closes every window of the program in the fixed order; the program ends with its last window.
 void exitProgram(const ProgramWindows &windows);
+
+// Restores, raises and activates the window the user works in: the writer or the reader if one
+// is open, else the cover, else any window of the program on screen; a modal dialog waiting for
+// an answer comes on top of it.
+void bringToFront(const ProgramWindows &windows);

@@ -1,10 +1,12 @@
 #include "app/AppContext.h"
 #include "app/CoverWindow.h"
 #include "app/MenuHost.h"
+#include "app/SingleInstance.h"
 #include "platform/Clock.h"
 #include "platform/QtPrompter.h"
 #include "platform/SoundEffectPlayer.h"
 #include "platform/Toolkit.h"
+#include "storage/DiaryTemporaries.h"
 
 #include <QApplication>
 
@@ -24,7 +26,23 @@ int main(int argc, char *argv[])
         prompter.message(problem);
         return 1;
     }
+    SingleInstance instance(paths.userFolder());
+    switch (instance.claim()) {
+    case SingleInstance::Claim::Shown:
+        return 0;
+    case SingleInstance::Claim::Unanswered:
+        prompter.message(SingleInstance::unansweredMessage());
+        return 1;
+    case SingleInstance::Claim::First:
+        // Alone on the folder, the files of unfinished work there are no running program's.
+        DiaryTemporaries::removeLeftovers(paths.database());
+        break;
+    case SingleInstance::Claim::Unguarded:
+        break;
+    }
     AppContext context(std::move(paths), prompter, clock, sound);
+    QObject::connect(&instance, &SingleInstance::showRequested, &instance,
+        [&context] { bringToFront(context.windows()); });
     MenuHost menuHost(context);
 
     // The cover deletes itself when it closes; the program ends with its last window.

@@ -6,9 +6,6 @@
 #include <QFileInfo>
 #include <QTemporaryFile>
 
-#define SQLITE_HAS_CODEC 1
-#include <sqlcipher/sqlite3.h>
-
 using namespace Qt::Literals::StringLiterals;
 
 namespace DiaryFileCheck {
@@ -68,11 +65,7 @@ private:
 
     StoreError engineError() const
     {
-        const Sqlite::Failure &failure = m_connection.failure();
-        if (failure.code == SQLITE_NOTADB || failure.code == SQLITE_CORRUPT)
-            return error(
-                StoreError::Kind::Damaged, u"文件已损坏，或者不是用本程序的密钥加密的日记。"_s);
-        return error(StoreError::Kind::Failed, u"数据库出错（%1）。"_s.arg(failure.text));
+        return StoreError::fromEngine(m_path, m_connection.failure());
     }
 
     std::optional<StoreError> checkPages()

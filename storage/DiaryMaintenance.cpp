@@ -3,9 +3,9 @@
 #include "storage/DatabaseKey.h"
 #include "storage/DiaryFileCheck.h"
 #include "storage/DiarySchema.h"
+#include "storage/DiaryTemporaries.h"
 #include "storage/Sqlite.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -46,27 +46,54 @@ bool copyBytes(const ReadChunk &read, qint64 total, QFileDevice &target,
     return true;
 }
 
-// A read transaction holds the file's shared lock from its first read to its end: no writer can
-// commit meanwhile, and a rollback journal left by a crash has been played back first.
-class ReadLock
+// The engine's own lock on the diary, held for as long as this lives: other connections, in this
+// process or another, wait for it as for any transaction and give up after their busy timeout.
+class DiaryLock
 {
 public:
-    std::optional<StoreError> take(const QString &path, const DatabaseKey &key)
+    enum class Kind {
+        // A read transaction. A writer may prepare its change in its journal but cannot put it
+        // into the file before the lock is gone, readers change nothing, and a journal left by a
+        // crash was played back before the lock was granted: the file's bytes are a whole diary
+        // and stay as they are, which is all a copy needs, and other readers carry on meanwhile.
+        NoWriter,
+        // Nobody else reads or writes, and no other connection has a journal: the engine plays
+        // back one left by a crash before it grants the lock. Needed from the first read of a
+        // file that is to be replaced until the rename: a journal is known by the diary's name,
+        // so one kept by a writer on the old file would be played back into the new one, and a
+        // save let in meanwhile would go where nobody reads again. Taken at once rather than as
+        // a read lock raised later, so that a writer cannot get in between and leave the two
+        // waiting on each other.
+        Exclusive,
+    };
+
+    std::optional<StoreError> take(const QString &path, const DatabaseKey &key, Kind kind)
     {
         if (!QFileInfo(path).isFile())
             return failure(path, u"日记数据文件不存在。"_s);
-        if (m_connection.open(path, key, false)) {
-            m_transaction.emplace(m_connection, Sqlite::Transaction::Kind::Read);
-            Sqlite::Statement firstRead(m_connection, "SELECT count(*) FROM sqlite_master");
-            if (m_transaction->isActive() && firstRead.step() == Sqlite::Statement::Step::Row)
-                return std::nullopt;
-        }
-        return failure(path, u"无法读取日记数据文件（%1）。"_s.arg(m_connection.failure().text));
+        if (m_connection.open(path, key, false)
+            && (kind == Kind::NoWriter ? holdShared() : holdExclusive()))
+            return std::nullopt;
+        return StoreError::fromEngine(path, m_connection.failure());
     }
 
     Sqlite::Connection &connection() { return m_connection; }
 
 private:
+    bool holdShared()
+    {
+        m_transaction.emplace(m_connection, Sqlite::Transaction::Kind::Read);
+        return m_transaction->isActive();
+    }
+
+    // In exclusive locking mode the engine keeps the lock of a write transaction once it has
+    // ended, so the connection may go on to attach, fill and detach the compacted copy.
+    bool holdExclusive()
+    {
+        return m_connection.execute("PRAGMA main.locking_mode = EXCLUSIVE")
+            && m_connection.execute("BEGIN EXCLUSIVE") && m_connection.execute("COMMIT");
+    }
+
     Sqlite::Connection m_connection;
     std::optional<Sqlite::Transaction> m_transaction;
 };
@@ -78,24 +105,14 @@ DiaryMaintenance::DiaryMaintenance(QString databaseFile, const DatabaseKey &key)
     , m_key(key)
 { }
 
-QString DiaryMaintenance::compactionFile() const
-{
-    return QFileInfo(m_file).dir().filePath(u"uuser.dbf"_s);
-}
-
-QString DiaryMaintenance::restoreFile() const
-{
-    return m_file + u".restoring"_s;
-}
-
 StoreStatus DiaryMaintenance::backup(const QString &target, const Progress &progress) const
 {
     const QFileInfo targetInfo(target);
     if (targetInfo.exists()
         && targetInfo.canonicalFilePath() == QFileInfo(m_file).canonicalFilePath())
         return failure(target, u"备份文件不能是日记数据文件本身。"_s);
-    ReadLock lock;
-    if (auto problem = lock.take(m_file, m_key))
+    DiaryLock lock;
+    if (auto problem = lock.take(m_file, m_key, DiaryLock::Kind::NoWriter))
         return *problem;
 
     // Read through the engine's own handle: a second handle on the file would drop the engine's
@@ -124,99 +141,103 @@ StoreStatus DiaryMaintenance::restore(const QString &source, const Progress &pro
     if (!QFileInfo(source).isFile() || !input.open(QIODevice::ReadOnly))
         return failure(source, u"无法读取备份文件。"_s);
     // The copy is what gets checked, so the file that becomes the diary is the one that passed.
-    const QString checkedFile = restoreFile();
-    QFile::remove(checkedFile);
+    const std::optional<QString> checkedFile
+        = DiaryTemporaries::create(m_file, DiaryTemporaries::Purpose::Restoring);
+    if (!checkedFile)
+        return failure(m_file, u"无法在日记的文件夹里新建文件。"_s);
     {
-        QFile copy(checkedFile);
+        QFile copy(*checkedFile);
         const ReadChunk read = [&input](char *buffer, qint64 bytes, qint64 offset) {
             return input.seek(offset) && input.read(buffer, bytes) == bytes;
         };
-        const bool copied = copy.open(QIODevice::NewOnly)
+        const bool copied = copy.open(QIODevice::WriteOnly | QIODevice::ExistingOnly)
             && copyBytes(read, input.size(), copy, progress) && copy.flush()
             && ::fsync(copy.handle()) == 0;
         if (!copied) {
             const QString problem = copy.errorString();
             copy.close();
-            QFile::remove(checkedFile);
-            return failure(checkedFile, u"无法复制备份文件（%1）。"_s.arg(problem));
+            DiaryTemporaries::remove(*checkedFile);
+            return failure(*checkedFile, u"无法复制备份文件（%1）。"_s.arg(problem));
         }
     }
-    if (StoreStatus checked = DiaryFileCheck::checkFile(checkedFile, m_key); !checked) {
-        QFile::remove(checkedFile);
+    if (StoreStatus checked = DiaryFileCheck::checkFile(*checkedFile, m_key); !checked) {
+        DiaryTemporaries::remove(*checkedFile);
         return checked;
     }
     if (Sqlite::Connection copy;
-        !copy.open(checkedFile, m_key, false) || !DiarySchema::addMissingIndexes(copy)) {
-        const QString problem = copy.failure().text;
-        QFile::remove(checkedFile);
-        return failure(checkedFile, u"无法为备份建立索引（%1）。"_s.arg(problem));
+        !copy.open(*checkedFile, m_key, false) || !DiarySchema::addMissingIndexes(copy)) {
+        const StoreError problem = StoreError::fromEngine(*checkedFile, copy.failure());
+        DiaryTemporaries::remove(*checkedFile);
+        return failure(*checkedFile, u"无法为备份建立索引：%1"_s.arg(problem.cause));
     }
-    return replaceDiaryWith(checkedFile);
+    // A diary the engine cannot read is no one's to write, and is what a restore is for: only
+    // a diary in use keeps its place.
+    DiaryLock lock;
+    if (auto problem = lock.take(m_file, m_key, DiaryLock::Kind::Exclusive);
+        problem && problem->kind == StoreError::Kind::Locked) {
+        DiaryTemporaries::remove(*checkedFile);
+        return *problem;
+    }
+    return replaceDiaryWith(*checkedFile);
 }
 
 StoreStatus DiaryMaintenance::compact() const
 {
-    const QString target = compactionFile();
-    // A journal of the old copy would be played back into the new one.
-    for (const QString &leftover : { target, target + u"-journal"_s }) {
-        if (QFileInfo::exists(leftover) && !QFile::remove(leftover))
-            return failure(leftover, u"无法删除上次压缩留下的文件。"_s);
-    }
     // Held until the rename, so that nothing is saved to the diary that the copy would lack.
-    ReadLock lock;
-    if (auto problem = lock.take(m_file, m_key))
+    DiaryLock lock;
+    if (auto problem = lock.take(m_file, m_key, DiaryLock::Kind::Exclusive))
         return *problem;
-
-    StoreStatus written = exportTo(target);
+    const std::optional<QString> target
+        = DiaryTemporaries::create(m_file, DiaryTemporaries::Purpose::Compacting);
+    if (!target)
+        return failure(m_file, u"无法新建压缩文件。"_s);
+    StoreStatus written = exportTo(lock.connection(), *target);
     if (written)
-        written = DiaryFileCheck::checkFile(target, m_key);
+        written = DiaryFileCheck::checkFile(*target, m_key);
     if (!written) {
-        QFile::remove(target);
+        DiaryTemporaries::remove(*target);
         return written;
     }
-    return replaceDiaryWith(target);
+    return replaceDiaryWith(*target);
 }
 
-StoreStatus DiaryMaintenance::exportTo(const QString &target) const
+StoreStatus DiaryMaintenance::exportTo(Sqlite::Connection &connection, const QString &target) const
 {
-    Sqlite::Connection connection;
-    if (!connection.open(m_file, m_key, false))
-        return failure(m_file, u"无法打开日记数据文件（%1）。"_s.arg(connection.failure().text));
-    // An attached file is opened with the connection's flags, which do not create files.
-    if (QFile made(target); !made.open(QIODevice::NewOnly))
-        return failure(target, u"无法新建压缩文件（%1）。"_s.arg(made.errorString()));
     const DatabaseKey::EngineText key = m_key.engineText();
     Sqlite::Statement attach(connection, "ATTACH DATABASE ?1 AS compacted KEY ?2");
     attach.bind(1, target).bind(2, key.view());
     const bool attached = attach.run();
     Sqlite::Statement pageSize(connection, "PRAGMA main.cipher_page_size");
     if (!attached || pageSize.step() != Sqlite::Statement::Step::Row)
-        return failure(target, connection.failure().text);
+        return StoreError::fromEngine(target, connection.failure());
     // The copy keeps the diary's page layout, which every connection assumes.
     const QByteArray layout = "PRAGMA compacted.cipher_page_size = "
         + QByteArray::number(pageSize.integer(0)) + "; PRAGMA compacted.synchronous = FULL";
     bool exported = connection.execute(layout.constData());
     if (exported) {
-        // Deferred: the diary itself is only read, and a reserved lock on it would fail the commit
-        // while the read lock is held.
-        Sqlite::Transaction writing(connection, Sqlite::Transaction::Kind::Read);
+        Sqlite::Transaction writing(connection, Sqlite::Transaction::Kind::Write);
         exported = writing.isActive() && connection.execute("SELECT sqlcipher_export('compacted')")
             && writing.commit();
     }
+    // Let go of the copy, which the check opens and the rename moves.
+    exported = connection.execute("DETACH DATABASE compacted") && exported;
     if (!exported)
-        return failure(target, u"无法写入压缩文件（%1）。"_s.arg(connection.failure().text));
+        return failure(target,
+            u"无法写入压缩文件：%1"_s.arg(
+                StoreError::fromEngine(target, connection.failure()).cause));
     return Done {};
 }
 
 StoreStatus DiaryMaintenance::replaceDiaryWith(const QString &checkedFile) const
 {
-    // A rollback journal of the file being replaced would be played back into the new one.
+    // No journal of the diary is live while the lock is held: one there is a leftover, which
+    // would be played back into the new file.
     const QString journal = m_file + u"-journal"_s;
     if ((QFileInfo::exists(journal) && !QFile::remove(journal))
         || std::rename(
                QFile::encodeName(checkedFile).constData(), QFile::encodeName(m_file).constData())
             != 0) {
-        QFile::remove(checkedFile);
+        DiaryTemporaries::remove(checkedFile);
         return failure(m_file, u"无法替换日记数据文件。"_s);
     }
     return Done {};

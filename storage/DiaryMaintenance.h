@@ -8,10 +8,16 @@
 #include <functional>
 #include <optional>
 
+namespace Sqlite {
+class Connection;
+} // namespace Sqlite
+
 // Work on the diary file as a whole: copying it to a backup, putting a backup in its place,
 // rewriting it compactly and telling its size. Each call runs to its end and may take long on a
 // large diary, so callers run it off the interface thread. The diary file is only ever replaced
-// by an atomic rename of a complete, checked file, so at every moment a whole diary is in place.
+// by an atomic rename of a complete, checked file, so at every moment a whole diary is in place,
+// and only while this holds the diary's lock against every other connection, in this process or
+// another: the others wait for it, or give up and say the diary is in use.
 class DiaryMaintenance
 {
 public:
@@ -21,18 +27,13 @@ public:
     // The diary file and the key it is encrypted with, which a backup shares.
     DiaryMaintenance(QString databaseFile, const DatabaseKey &key);
 
-    // The compacted copy, beside the diary while a compaction runs.
-    QString compactionFile() const;
-    // A restored copy, beside the diary until it has been checked.
-    QString restoreFile() const;
-
     // A byte-for-byte copy taken while the diary's read lock keeps every write out of it; an
     // existing target is replaced only once the copy is complete.
     StoreStatus backup(const QString &target, const Progress &progress = {}) const;
     // Takes the place of the diary only if the copy of source is a diary this program can open.
     StoreStatus restore(const QString &source, const Progress &progress = {}) const;
-    // Rewrites the diary without its free pages into the compaction file, checks it and renames
-    // it over the diary.
+    // Rewrites the diary without its free pages into a file beside it, checks it and renames it
+    // over the diary.
     StoreStatus compact() const;
 
     // The diary's length in bytes, or nothing when there is no diary file.
@@ -41,7 +42,7 @@ public:
     static QString megabytes(qint64 bytes);
 
 private:
-    StoreStatus exportTo(const QString &target) const;
+    StoreStatus exportTo(Sqlite::Connection &connection, const QString &target) const;
     StoreStatus replaceDiaryWith(const QString &checkedFile) const;
 
     QString m_file;

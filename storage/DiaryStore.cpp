@@ -2,6 +2,7 @@
 
 #include "storage/DatabaseKey.h"
 #include "storage/DiarySchema.h"
+#include "storage/DiaryTemporaries.h"
 #include "storage/QueryCatalogue.h"
 #include "storage/SearchMatch.h"
 #include "storage/Sqlite.h"
@@ -10,12 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 
-#define SQLITE_HAS_CODEC 1
-#include <sqlcipher/sqlite3.h>
-
 #include <algorithm>
-
-#include <sys/stat.h>
 
 using namespace Qt::Literals::StringLiterals;
 using Sqlite::Statement;
@@ -31,12 +27,13 @@ public:
         : m_store(store)
     {
         store.m_currentQuery = QString::fromUtf8(sql);
-        if (auto failure = store.connect()) {
-            m_error = std::move(failure);
+        // Another copy's restore or compaction may rename a new diary over the file while this
+        // waits for its lock, which then is the old file's, where a change would be lost: once
+        // more on the file that is there now.
+        if (!begin(kind))
+            begin(kind);
+        if (m_error)
             return;
-        }
-        m_connection = store.m_connection.get();
-        m_transaction.emplace(*m_connection, kind);
         if (m_transaction->isActive())
             m_statement.emplace(*m_connection, sql);
         if (!m_statement || !m_statement->isValid())
@@ -66,6 +63,19 @@ public:
     bool commit() { return m_transaction->commit(); }
 
 private:
+    // False when the file was replaced while the transaction began.
+    bool begin(Transaction::Kind kind)
+    {
+        m_transaction.reset();
+        if (auto failure = m_store.connect()) {
+            m_error = std::move(failure);
+            return true;
+        }
+        m_connection = m_store.m_connection.get();
+        m_transaction.emplace(*m_connection, kind);
+        return !m_connection->isReplaced();
+    }
+
     DiaryStore &m_store;
     Sqlite::Connection *m_connection = nullptr;
     std::optional<Transaction> m_transaction;
@@ -125,12 +135,6 @@ void bindEntry(Statement &statement, const EntryRecord &entry)
         .bind(8, entry.frequent);
 }
 
-bool isPlainSqliteFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) && file.read(16) == QByteArray("SQLite format 3\0", 16);
-}
-
 } // namespace
 
 DiaryStore::DiaryStore(QString databaseFile, const DatabaseKey &key)
@@ -155,37 +159,7 @@ StoreError DiaryStore::missingRow(const QString &table) const
 
 StoreError DiaryStore::engineError(const Sqlite::Connection &connection) const
 {
-    const Sqlite::Failure &failure = connection.failure();
-    switch (failure.code) {
-    case SQLITE_NOTADB:
-        if (isPlainSqliteFile(m_file))
-            return error(StoreError::Kind::PlainDatabase,
-                u"这是一个未加密的数据库文件，不是本程序的日记。"_s);
-        return error(
-            StoreError::Kind::Damaged, u"文件已损坏，或者不是用本程序的密钥加密的日记。"_s);
-    case SQLITE_CORRUPT:
-        return error(StoreError::Kind::Damaged, u"文件已损坏。"_s);
-    case SQLITE_BUSY:
-    case SQLITE_LOCKED:
-        return error(StoreError::Kind::Locked, u"文件正被其他程序占用，请稍后再试。"_s);
-    case SQLITE_CANTOPEN:
-    case SQLITE_PERM:
-    case SQLITE_AUTH:
-        return error(StoreError::Kind::Unreadable, u"无法打开文件，可能没有读写它的权限。"_s);
-    case SQLITE_READONLY:
-        return error(StoreError::Kind::ReadOnly, u"文件或它所在的文件夹是只读的，无法写入。"_s);
-    case SQLITE_FULL:
-        return error(StoreError::Kind::Failed, u"磁盘已满，无法写入。"_s);
-    case SQLITE_ERROR:
-        if (failure.text.startsWith(u"no such table"_s)
-            || failure.text.startsWith(u"no such column"_s))
-            return error(StoreError::Kind::NotADiary,
-                u"文件可以打开，但缺少日记的数据表，不是本程序的日记。"_s);
-        break;
-    default:
-        break;
-    }
-    return error(StoreError::Kind::Failed, u"数据库出错（%1）。"_s.arg(failure.text));
+    return StoreError::fromEngine(m_file, connection.failure());
 }
 
 std::optional<StoreError> DiaryStore::connect()
@@ -203,13 +177,7 @@ std::optional<StoreError> DiaryStore::connect()
         return error(
             StoreError::Kind::Empty, u"文件是空的（0 字节），可能已损坏，请从备份还原。"_s);
     }
-    struct stat file
-    {
-    };
-    if (::stat(QFile::encodeName(m_file).constData(), &file) != 0)
-        return error(StoreError::Kind::Unreadable, u"无法打开文件，可能没有读写它的权限。"_s);
-    const std::pair<quint64, quint64> identity { file.st_dev, file.st_ino };
-    if (m_connection && identity == m_connectedFile)
+    if (m_connection && !m_connection->isReplaced())
         return std::nullopt;
     disconnect();
     auto connection = std::make_unique<Sqlite::Connection>();
@@ -218,7 +186,6 @@ std::optional<StoreError> DiaryStore::connect()
         || !connection->execute("PRAGMA cache_size = -32768"))
         return engineError(*connection);
     m_connection = std::move(connection);
-    m_connectedFile = identity;
     return std::nullopt;
 }
 
@@ -229,21 +196,25 @@ void DiaryStore::disconnect()
 
 std::optional<StoreError> DiaryStore::createFile()
 {
-    // Made beside the real name and renamed when complete, so a diary file always holds its
-    // tables, and a file that appeared meanwhile is never replaced.
-    const QString draft = m_file + u".new"_s;
-    QFile::remove(draft);
+    // Made beside the real name under a name of its own and renamed when complete, so a diary
+    // file always holds its tables, a second copy starting at the same moment makes its own, and
+    // a file that appeared meanwhile is never replaced.
+    const std::optional<QString> draft
+        = DiaryTemporaries::create(m_file, DiaryTemporaries::Purpose::Creating);
+    if (!draft)
+        return error(StoreError::Kind::ReadOnly,
+            u"无法新建日记文件：文件或它所在的文件夹是只读的，无法写入。"_s);
     {
         Sqlite::Connection connection;
-        if (!connection.open(draft, *m_key, true) || !DiarySchema::create(connection)) {
+        if (!connection.open(*draft, *m_key, false) || !DiarySchema::create(connection)) {
             StoreError failure = engineError(connection);
             failure.cause = u"无法新建日记文件：%1"_s.arg(failure.cause);
-            QFile::remove(draft);
+            DiaryTemporaries::remove(*draft);
             return failure;
         }
     }
-    if (!QFile::rename(draft, m_file)) {
-        QFile::remove(draft);
+    if (!DiaryTemporaries::moveToFreeName(*draft, m_file)) {
+        DiaryTemporaries::remove(*draft);
         if (!QFileInfo::exists(m_file))
             return error(StoreError::Kind::Failed, u"无法新建日记文件。"_s);
     }

@@ -101,8 +101,6 @@ private:
     QString m_file;
     const DatabaseKey *m_key;
     std::unique_ptr<Sqlite::Connection> m_connection;
-    // The device and inode of the file the connection has: a rename over it changes them.
-    std::pair<quint64, quint64> m_connectedFile;
     QString m_currentQuery;
     QString m_currentEntryKey;
 };

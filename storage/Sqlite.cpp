@@ -2,17 +2,35 @@
 
 #include "storage/DatabaseKey.h"
 
+#include <QFile>
+
 #define SQLITE_HAS_CODEC 1
 #include <sqlcipher/sqlite3.h>
+
+#include <sys/stat.h>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace Sqlite {
 
 namespace {
+
 // Another process holding the file (a backup being taken, a second copy of the program) gets
 // this long to finish before the operation reports the file as locked.
 constexpr int busyTimeoutMs = 1500;
+constexpr int lockPollMs = 5;
+
+// The device and inode of the file a path names; nothing of the kind when there is none.
+std::pair<quint64, quint64> identityOf(const QByteArray &path)
+{
+    struct stat file
+    {
+    };
+    if (::stat(path.constData(), &file) != 0)
+        return {};
+    return { file.st_dev, file.st_ino };
+}
+
 } // namespace
 
 Connection::~Connection()
@@ -23,11 +41,15 @@ Connection::~Connection()
 
 bool Connection::open(const QString &path, const DatabaseKey &key, bool create)
 {
+    // Taken before the engine opens the file: a rename in between makes the connection look
+    // replaced, which costs a reconnection, never a write to a file nobody reads again.
+    m_path = QFile::encodeName(path);
+    m_file = identityOf(m_path);
     const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
     if (sqlite3_open_v2(path.toUtf8().constData(), &m_db, flags, nullptr) != SQLITE_OK)
         return fail();
     sqlite3_extended_result_codes(m_db, 0);
-    sqlite3_busy_timeout(m_db, busyTimeoutMs);
+    sqlite3_busy_handler(m_db, &Connection::waitForLock, this);
 
     const DatabaseKey::EngineText text = key.engineText();
     if (sqlite3_key(m_db, text.data(), text.size()) != SQLITE_OK)
@@ -36,6 +58,22 @@ bool Connection::open(const QString &path, const DatabaseKey &key, bool create)
     // Large pages halve the decryption work of the search, which reads a whole index.
     // Full synchronous writes with the rollback journal keep a committed entry through a power cut.
     return execute("PRAGMA cipher_page_size = 16384") && execute("PRAGMA synchronous = FULL");
+}
+
+bool Connection::isReplaced() const
+{
+    return identityOf(m_path) != m_file;
+}
+
+// The engine's own busy timeout, except that waiting ends once the file has been renamed over:
+// the lock it waits for is then the old file's, where a save would be lost, and where the engine
+// would take the journal of a writer on the new file for one left by a crash and play it back.
+int Connection::waitForLock(void *connection, int attempts)
+{
+    if (attempts * lockPollMs >= busyTimeoutMs)
+        return 0;
+    sqlite3_sleep(lockPollMs);
+    return static_cast<const Connection *>(connection)->isReplaced() ? 0 : 1;
 }
 
 bool Connection::execute(const char *sql)
@@ -53,10 +91,11 @@ qint64 Connection::changes() const
 bool Connection::fail()
 {
     if (!m_db) {
-        m_failure = { SQLITE_NOMEM, u"out of memory"_s };
+        m_failure = { SQLITE_NOMEM, SQLITE_NOMEM, u"out of memory"_s };
         return false;
     }
-    m_failure = { sqlite3_errcode(m_db) & 0xFF, QString::fromUtf8(sqlite3_errmsg(m_db)) };
+    const int extendedCode = sqlite3_extended_errcode(m_db);
+    m_failure = { extendedCode & 0xFF, extendedCode, QString::fromUtf8(sqlite3_errmsg(m_db)) };
     return false;
 }
 
@@ -140,8 +179,15 @@ qint64 Statement::integer(int column) const
 Transaction::Transaction(Connection &connection, Kind kind)
     : m_connection(connection)
 {
-    // A write takes the file's reserved lock at once, so it fails early rather than half-way.
+    // Each takes its lock at once, a write the file's reserved lock and a read its shared lock
+    // (reading the schema's version does), so that any wait for the lock is over before the
+    // statement runs: a write fails early rather than half-way, and a caller can tell a file
+    // that was replaced while it waited.
     m_active = connection.execute(kind == Kind::Write ? "BEGIN IMMEDIATE" : "BEGIN");
+    if (m_active && kind == Kind::Read && !connection.execute("PRAGMA schema_version")) {
+        sqlite3_exec(connection.handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+        m_active = false;
+    }
 }
 
 Transaction::~Transaction()

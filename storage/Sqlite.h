@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <optional>
+#include <utility>
 
 class DatabaseKey;
 
@@ -17,6 +18,7 @@ namespace Sqlite {
 struct Failure
 {
     int code = 0; // the engine's primary result code
+    int extendedCode = 0; // the same with its detail, such as why a file is read-only
     QString text;
 };
 
@@ -30,6 +32,9 @@ public:
 
     // Opens the file (creating it only when asked) and applies the key and page layout.
     bool open(const QString &path, const DatabaseKey &key, bool create);
+    // Whether the path names another file than the one opened, or none: another process renamed
+    // a new diary over it, or removed it.
+    bool isReplaced() const;
     bool execute(const char *sql);
     sqlite3 *handle() const { return m_db; }
     qint64 changes() const;
@@ -38,8 +43,13 @@ public:
     bool fail(); // records the connection's current error; returns false for convenience
 
 private:
+    static int waitForLock(void *connection, int attempts);
+
     sqlite3 *m_db = nullptr;
     Failure m_failure;
+    QByteArray m_path;
+    // The device and inode of the file opened.
+    std::pair<quint64, quint64> m_file;
 };
 
 class Statement

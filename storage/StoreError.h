@@ -5,6 +5,10 @@
 #include <optional>
 #include <utility>
 
+namespace Sqlite {
+struct Failure;
+} // namespace Sqlite
+
 // Why the diary file could not be used, worded for the user and naming the file.
 struct StoreError
 {
@@ -26,6 +30,12 @@ struct StoreError
     QString cause;
 
     QString text() const;
+
+    // What the engine's failure on file means, in words for the user: never the engine's own
+    // text, which is English and speaks of the engine.
+    static StoreError fromEngine(const QString &file, const Sqlite::Failure &failure);
+    // Why a file another program holds cannot be used now.
+    static QString lockedCause();
 };
 
 // A value or the reason there is none.

@@ -2,7 +2,7 @@
 #include "app/DataTools.h"
 #include "app/MenuHost.h"
 #include "storage/DatabaseKey.h"
-#include "storage/DiaryMaintenance.h"
+#include "storage/Sqlite.h"
 #include "support/TestProgram.h"
 
 #include <QDialog>
@@ -105,25 +105,38 @@ void TestDataTools::failuresLeaveDiary_data()
 {
     QTest::addColumn<QString>("item");
     QTest::addColumn<QString>("file");
+    QTest::addColumn<bool>("inUse");
     QTest::addColumn<QString>("message");
-    QTest::newRow("backup into a folder") << u"menu111"_s << u"user"_s << u"备份失败"_s;
+    QTest::newRow("backup into a folder") << u"menu111"_s << u"user"_s << false << u"备份失败"_s;
     QTest::newRow("restore from a missing name")
-        << u"menu112"_s << u"没有 这个.mybak"_s << u"还原失败"_s;
+        << u"menu112"_s << u"没有 这个.mybak"_s << false << u"还原失败"_s;
     QTest::newRow("restore from a file that is not a diary")
-        << u"menu112"_s << u"说明 文字.mybak"_s << u"还原失败"_s;
+        << u"menu112"_s << u"说明 文字.mybak"_s << false << u"还原失败"_s;
+    QTest::newRow("backup while another program writes")
+        << u"menu111"_s << u"新 备份.mybak"_s << true << StoreError::lockedCause();
+    QTest::newRow("restore while another program writes")
+        << u"menu112"_s << u"旧 备份.mybak"_s << true << StoreError::lockedCause();
 }
 
 void TestDataTools::failuresLeaveDiary()
 {
     QFETCH(QString, item);
     QFETCH(QString, file);
+    QFETCH(bool, inUse);
     QFETCH(QString, message);
     Program program;
     program.folder.writeFile(program.outside(u"说明 文字.mybak"_s), "not a diary\n");
+    QVERIFY(QFile::copy(program.diary(), program.outside(u"旧 备份.mybak"_s)));
     const QByteArray before = TempAppFolder::readFile(program.diary());
-    program.prompter.queueFile(program.outside(file));
-    program.host->trigger(item);
-    QTRY_COMPARE(program.prompter.messages(), QStringList { message });
+    {
+        Sqlite::Connection other;
+        if (inUse)
+            QVERIFY(other.open(program.diary(), DatabaseKey::builtIn(), false)
+                && other.execute("BEGIN EXCLUSIVE"));
+        program.prompter.queueFile(program.outside(file));
+        program.host->trigger(item);
+        QTRY_COMPARE(program.prompter.messages(), QStringList { message });
+    }
     QCOMPARE(TempAppFolder::readFile(program.diary()), before);
     QCOMPARE(program.keys(), QStringList { u"20261212100000"_s });
 }
@@ -161,33 +174,37 @@ void TestDataTools::adviceDialog()
 
 void TestDataTools::compaction_data()
 {
-    QTest::addColumn<bool>("leftoverRemovable");
+    QTest::addColumn<QString>("diary");
     QTest::addColumn<QString>("message");
-    QTest::newRow("compacted") << true << u"压缩数据成功"_s;
-    QTest::newRow("failed") << false << u"压缩数据失败,如果出现运行错误，请还原您的备份。"_s;
+    QTest::newRow("compacted") << u"whole"_s << u"压缩数据成功"_s;
+    QTest::newRow("in use by another program") << u"in use"_s << StoreError::lockedCause();
+    QTest::newRow("damaged") << u"damaged"_s
+                             << u"压缩数据失败,如果出现运行错误，请还原您的备份。"_s;
 }
 
 void TestDataTools::compaction()
 {
-    QFETCH(bool, leftoverRemovable);
+    QFETCH(QString, diary);
     QFETCH(QString, message);
     Program program;
-    const QString leftover
-        = DiaryMaintenance(program.diary(), DatabaseKey::builtIn()).compactionFile();
-    if (leftoverRemovable) {
-        program.folder.writeFile(leftover, "left over");
-    } else {
-        QVERIFY(QDir().mkpath(leftover));
-        program.folder.writeFile(leftover + u"/a"_s, "a");
-    }
+    if (diary == u"damaged"_s)
+        program.folder.writeFile(program.diary(), QByteArray(65536, 'z'));
     const QByteArray before = TempAppFolder::readFile(program.diary());
-    program.host->trigger(u"menu113"_s);
-    program.compactDialog()->findChild<QPushButton *>(u"OKButton"_s)->click();
-    QTRY_COMPARE(program.prompter.messages(), QStringList { message });
-    QTRY_VERIFY(!program.compactDialog());
-    QCOMPARE(program.keys(), QStringList { u"20261212100000"_s });
-    QCOMPARE(TempAppFolder::readFile(program.diary()) == before, !leftoverRemovable);
-    QCOMPARE(QFileInfo(leftover).isFile(), false);
+    {
+        Sqlite::Connection other;
+        if (diary == u"in use"_s)
+            QVERIFY(other.open(program.diary(), DatabaseKey::builtIn(), false)
+                && other.execute("BEGIN EXCLUSIVE"));
+        program.host->trigger(u"menu113"_s);
+        program.compactDialog()->findChild<QPushButton *>(u"OKButton"_s)->click();
+        QTRY_COMPARE(program.prompter.messages(), QStringList { message });
+        QTRY_VERIFY(!program.compactDialog());
+    }
+    QCOMPARE(TempAppFolder::readFile(program.diary()) == before, diary != u"whole"_s);
+    QCOMPARE(QDir(program.folder.paths().userFolder()).entryList(QDir::Files),
+        QStringList { u"user.dbf"_s });
+    if (diary != u"damaged"_s)
+        QCOMPARE(program.keys(), QStringList { u"20261212100000"_s });
 }
 
 void TestDataTools::dataSize_data()

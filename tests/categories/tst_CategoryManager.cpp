@@ -14,6 +14,7 @@
 #include "writer/WriterWindow.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -304,7 +305,11 @@ void TestCategoryManager::failedSaveChangesNothing()
     f.refuseEntryChanges();
     QVERIFY(!manager.merge(u"外"_s, u"乙"_s, u"丙"_s));
     QCOMPARE(f.prompter.messages().size(), 1);
-    QVERIFY(f.prompter.messages().first().contains(u"refused"_s));
+    // The store's refusal for the diary, in the program's words rather than the engine's.
+    const QString message = f.prompter.messages().first();
+    QVERIFY2(message.contains(QDir::toNativeSeparators(f.folder.paths().database()))
+            && !message.contains(u"refused"_s),
+        qPrintable(message));
     QCOMPARE(manager.names(), (QStringList { u"外"_s, u"乙"_s }));
     QCOMPARE(f.storedNames(), (QStringList { u"外"_s, u"乙"_s }));
     QCOMPARE(f.entryCategories(1), QStringList { u"外"_s });

@@ -2,6 +2,7 @@
 #include "storage/DatabaseKey.h"
 #include "storage/DiaryStore.h"
 #include "storage/Sqlite.h"
+#include "support/CheckedDiary.h"
 #include "writer/EntrySaver.h"
 #include "writer/WriterFields.h"
 
@@ -118,17 +119,10 @@ private:
 QHash<int, Row> CrashSafety::checkedRows(const QString &file)
 {
     QHash<int, Row> rows;
-    Sqlite::Connection connection;
-    if (!connection.open(file, DatabaseKey::builtIn(), false)) {
-        QTest::qFail("the diary does not open", __FILE__, __LINE__);
+    const std::unique_ptr<Sqlite::Connection> connection = openCheckedDiary(file);
+    if (!connection)
         return rows;
-    }
-    Sqlite::Statement check(connection, "PRAGMA integrity_check");
-    if (check.step() != Sqlite::Statement::Step::Row || check.text(0) != u"ok"_s) {
-        QTest::qFail(qPrintable(u"integrity: "_s + check.text(0)), __FILE__, __LINE__);
-        return rows;
-    }
-    Sqlite::Statement select(connection, "SELECT rs7, rs1, rs8 FROM book1");
+    Sqlite::Statement select(*connection, "SELECT rs7, rs1, rs8 FROM book1");
     while (select.step() == Sqlite::Statement::Step::Row) {
         const int number = select.text(0).section(u'/', 0, 0).toInt();
         if (rows.contains(number)) {

@@ -2,6 +2,7 @@
 #include "storage/DiaryFileCheck.h"
 #include "storage/DiaryMaintenance.h"
 #include "storage/DiaryStore.h"
+#include "storage/DiaryTemporaries.h"
 #include "storage/Sqlite.h"
 #include "support/PlainDatabase.h"
 #include "support/TempAppFolder.h"
@@ -50,12 +51,21 @@ private slots:
     void restoreRefusesWhatIsNotADiary_data();
     void restoreRefusesWhatIsNotADiary();
     void checkTakesBytes();
-    void compactionReplacesLeftoverAndShrinks();
+    void compactionShrinks();
     void failedCompactionLeavesDiary_data();
     void failedCompactionLeavesDiary();
+    void restoreLeavesDiaryInUse();
+    void leftoversOfUnfinishedWorkAreRemoved();
 
 private:
     QString diary() const { return m_folder->paths().database(); }
+    // What the user folder holds besides the diary: no work may leave a file behind.
+    QStringList besideDiary() const
+    {
+        QStringList files = QDir(m_folder->paths().userFolder()).entryList(QDir::Files);
+        files.removeOne(u"user.dbf"_s);
+        return files;
+    }
     QString outside(const QString &name) const { return m_folder->paths().folder() + u'/' + name; }
 
     std::unique_ptr<TempAppFolder> m_folder;
@@ -135,7 +145,7 @@ void DiaryMaintenanceTest::restoreBringsEntriesBack()
     QVERIFY2(done.ok(), qPrintable(done.error().text()));
     QCOMPARE(keysIn(*m_store), QStringList { u"20261212100000"_s });
     QCOMPARE(TempAppFolder::readFile(diary()), TempAppFolder::readFile(backup));
-    QVERIFY(!QFile::exists(m_maintenance->restoreFile()));
+    QCOMPARE(besideDiary(), QStringList());
 }
 
 void DiaryMaintenanceTest::restoredDiaryGetsItsIndexes_data()
@@ -244,7 +254,7 @@ void DiaryMaintenanceTest::restoreRefusesWhatIsNotADiary()
     QVERIFY(!done.ok());
     QCOMPARE(done.error().kind, error);
     QCOMPARE(TempAppFolder::readFile(diary()), diaryBytes);
-    QVERIFY(!QFile::exists(m_maintenance->restoreFile()));
+    QCOMPARE(besideDiary(), QStringList());
     QCOMPARE(keysIn(*m_store), QStringList { u"20261212100000"_s });
 }
 
@@ -258,7 +268,7 @@ void DiaryMaintenanceTest::checkTakesBytes()
         StoreError::Kind::Empty);
 }
 
-void DiaryMaintenanceTest::compactionReplacesLeftoverAndShrinks()
+void DiaryMaintenanceTest::compactionShrinks()
 {
     for (int i = 0; i < 20; ++i)
         QVERIFY(
@@ -266,13 +276,12 @@ void DiaryMaintenanceTest::compactionReplacesLeftoverAndShrinks()
                 .ok());
     for (int i = 0; i < 20; ++i)
         QVERIFY(*m_store->deleteEntry(u"202701010000%1"_s.arg(i, 2, 10, QLatin1Char('0'))));
-    m_folder->writeFile(m_maintenance->compactionFile(), "left over by a power cut");
     const qint64 before = QFileInfo(diary()).size();
 
     const StoreStatus done = m_maintenance->compact();
     QVERIFY2(done.ok(), qPrintable(done.error().text()));
     QVERIFY(QFileInfo(diary()).size() < before / 4);
-    QVERIFY(!QFile::exists(m_maintenance->compactionFile()));
+    QCOMPARE(besideDiary(), QStringList());
     QCOMPARE(keysIn(*m_store), QStringList { u"20261212100000"_s });
     QCOMPARE(m_store->readAccount()->password, u"574"_s);
     QVERIFY(m_store->insertEntry(entry(u"20261213100000"_s)).ok());
@@ -281,22 +290,84 @@ void DiaryMaintenanceTest::compactionReplacesLeftoverAndShrinks()
 void DiaryMaintenanceTest::failedCompactionLeavesDiary_data()
 {
     QTest::addColumn<QString>("cause");
-    QTest::newRow("leftover cannot be removed") << u"leftover"_s;
-    QTest::newRow("diary damaged") << u"damaged"_s;
+    QTest::addColumn<StoreError::Kind>("error");
+    QTest::newRow("diary damaged") << u"damaged"_s << StoreError::Kind::Damaged;
+    QTest::newRow("another connection reads") << u"read"_s << StoreError::Kind::Locked;
+    QTest::newRow("another connection writes") << u"write"_s << StoreError::Kind::Locked;
 }
 
+// A compaction that cannot have the diary to itself leaves it as it is and says why.
 void DiaryMaintenanceTest::failedCompactionLeavesDiary()
 {
     QFETCH(QString, cause);
-    if (cause == u"leftover"_s) {
-        QVERIFY(QDir().mkpath(m_maintenance->compactionFile()));
-        m_folder->writeFile(m_maintenance->compactionFile() + u"/a"_s, "a");
-    } else {
+    QFETCH(StoreError::Kind, error);
+    Sqlite::Connection other;
+    std::optional<Sqlite::Transaction> held;
+    if (cause == u"damaged"_s) {
         m_folder->writeFile(diary(), QByteArray(65536, 'z'));
+    } else {
+        QVERIFY(other.open(diary(), DatabaseKey::builtIn(), false));
+        held.emplace(other,
+            cause == u"read"_s ? Sqlite::Transaction::Kind::Read
+                               : Sqlite::Transaction::Kind::Write);
+        QVERIFY(held->isActive());
     }
     const QByteArray before = TempAppFolder::readFile(diary());
-    QVERIFY(!m_maintenance->compact().ok());
+    const StoreStatus done = m_maintenance->compact();
+    QVERIFY(!done.ok());
+    QCOMPARE(done.error().kind, error);
     QCOMPARE(TempAppFolder::readFile(diary()), before);
+    QCOMPARE(besideDiary(), QStringList());
+}
+
+// A restore waits for other connections to let go of the diary, and leaves it to them after a
+// while.
+void DiaryMaintenanceTest::restoreLeavesDiaryInUse()
+{
+    const QString backup = outside(u"a.mybak"_s);
+    QVERIFY(m_maintenance->backup(backup).ok());
+    QVERIFY(m_store->insertEntry(entry(u"20261213100000"_s)).ok());
+    {
+        Sqlite::Connection other;
+        QVERIFY(other.open(diary(), DatabaseKey::builtIn(), false));
+        const Sqlite::Transaction reading(other, Sqlite::Transaction::Kind::Read);
+        QVERIFY(reading.isActive());
+        const StoreStatus done = m_maintenance->restore(backup);
+        QVERIFY(!done.ok());
+        QCOMPARE(done.error().kind, StoreError::Kind::Locked);
+    }
+    QCOMPARE(keysIn(*m_store), QStringList({ u"20261212100000"_s, u"20261213100000"_s }));
+    QCOMPARE(besideDiary(), QStringList());
+}
+
+void DiaryMaintenanceTest::leftoversOfUnfinishedWorkAreRemoved()
+{
+    using DiaryTemporaries::Purpose;
+    // The diary's own journal is a crash's, which the engine plays back; the rest is the user's.
+    QStringList kept = { u"user.dbf"_s, u"user.dbf-journal"_s, u"user.ini"_s, u"user.dbf.bak"_s,
+        u"uuser.dbf.old"_s, u"user.dbf.new-1"_s, u"user.dbf.restoring-AbCdEf.bak"_s };
+    // The fixed names earlier versions used, and the names of work killed half-way.
+    QStringList leftovers = { u"uuser.dbf"_s, u"uuser.dbf-journal"_s, u"user.dbf.new"_s,
+        u"user.dbf.new-journal"_s, u"user.dbf.restoring"_s, u"user.dbf.restoring-journal"_s };
+    for (const Purpose purpose : { Purpose::Creating, Purpose::Restoring, Purpose::Compacting }) {
+        const std::optional<QString> made = DiaryTemporaries::create(diary(), purpose);
+        QVERIFY(made);
+        QCOMPARE(QFileInfo(*made).permissions()
+                & ~QFile::Permissions(
+                    QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser),
+            QFile::Permissions());
+        leftovers += { QFileInfo(*made).fileName(), QFileInfo(*made).fileName() + u"-journal"_s };
+    }
+    const QDir folder(m_folder->paths().userFolder());
+    for (const QString &name : kept + leftovers) {
+        if (!QFileInfo::exists(folder.filePath(name)))
+            m_folder->writeFile(folder.filePath(name), "x");
+    }
+    DiaryTemporaries::removeLeftovers(diary());
+    QStringList remaining = folder.entryList(QDir::Files);
+    remaining.sort();
+    kept.sort();
+    QCOMPARE(remaining, kept);
 }
 
 QTEST_GUILESS_MAIN(DiaryMaintenanceTest)
