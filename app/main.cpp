@@ -3,6 +3,7 @@
 #include "app/MenuHost.h"
 #include "app/SingleInstance.h"
 #include "platform/Clock.h"
+#include "platform/PrivateFiles.h"
 #include "platform/QtPrompter.h"
 #include "platform/SoundEffectPlayer.h"
 #include "platform/Toolkit.h"
@@ -12,6 +13,7 @@
 
 int main(int argc, char *argv[])
 {
+    PrivateFiles::protectProcess();
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vellumine"));
     Toolkit::installFontSubstitutions();
@@ -26,6 +28,9 @@ int main(int argc, char *argv[])
         prompter.message(problem);
         return 1;
     }
+    // Files from before the diary was kept private, or copied in with a portable folder; a
+    // folder on read-only media stays as it is.
+    PrivateFiles::tighten(paths.userFolder());
     SingleInstance instance(paths.userFolder());
     switch (instance.claim()) {
     case SingleInstance::Claim::Shown:

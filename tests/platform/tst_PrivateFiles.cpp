@@ -1,0 +1,93 @@
+#include "platform/AppPaths.h"
+#include "platform/PrivateFiles.h"
+#include "settings/SettingsFile.h"
+#include "storage/DatabaseKey.h"
+#include "storage/DiaryMaintenance.h"
+#include "storage/DiaryStore.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sys/prctl.h>
+#include <sys/stat.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// The permission bits of a file or folder, as ls shows them in octal.
+int modeOf(const QString &path)
+{
+    struct stat info
+    {
+    };
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return -1;
+    return int(info.st_mode & 0777);
+}
+
+} // namespace
+
+class PrivateFilesTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void olderFilesAreTightened();
+    void whatTheProgramMakesIsTheUsersAlone();
+};
+
+void PrivateFilesTest::olderFilesAreTightened()
+{
+    QTemporaryDir root;
+    const QString user = root.filePath(u"user"_s);
+    QVERIFY(QDir().mkpath(user));
+    for (const QString &name : { u"user.dbf"_s, u"user.ini"_s, u".hidden"_s }) {
+        QFile file(user + u'/' + name);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    const QString elsewhere = root.filePath(u"shared.txt"_s);
+    QVERIFY(QFile(elsewhere).open(QIODevice::WriteOnly));
+    QVERIFY(QFile::link(elsewhere, user + u"/link"_s));
+    for (const QString &path :
+        { user, user + u"/user.dbf"_s, user + u"/user.ini"_s, user + u"/.hidden"_s, elsewhere })
+        QVERIFY(::chmod(QFile::encodeName(path).constData(), path == user ? 0755 : 0644) == 0);
+
+    QVERIFY(PrivateFiles::tighten(user));
+    QCOMPARE(modeOf(user), 0700);
+    for (const QString &name : { u"user.dbf"_s, u"user.ini"_s, u".hidden"_s })
+        QCOMPARE(modeOf(user + u'/' + name), 0600);
+    // A link is not followed out of the folder.
+    QCOMPARE(modeOf(elsewhere), 0644);
+    QVERIFY(PrivateFiles::tighten(root.filePath(u"missing"_s)));
+}
+
+void PrivateFilesTest::whatTheProgramMakesIsTheUsersAlone()
+{
+    // A session's usual mask, which leaves new files readable by everyone.
+    ::umask(022);
+    PrivateFiles::protectProcess();
+    QCOMPARE(::prctl(PR_GET_DUMPABLE, 0, 0, 0, 0), 0);
+
+    QTemporaryDir root;
+    const AppPaths paths(root.filePath(u"program"_s), root.filePath(u"data/vellumine"_s));
+    QString problem;
+    QVERIFY2(paths.createUserFolder(problem), qPrintable(problem));
+    DiaryStore store(paths.database(), DatabaseKey::builtIn());
+    QVERIFY(store.readAccount().ok());
+    QVERIFY(SettingsFile(paths.settings()).write(u"skin"_s, u"底色"_s, u"海豚"_s));
+    const QString backup = root.filePath(u"备份.mybak"_s);
+    QVERIFY(DiaryMaintenance(paths.database(), DatabaseKey::builtIn()).backup(backup).ok());
+    QSaveFile scaled(paths.scaledPicture());
+    QVERIFY(scaled.open(QIODevice::WriteOnly) && scaled.write("picture") == 7 && scaled.commit());
+
+    QCOMPARE(modeOf(paths.userFolder()), 0700);
+    for (const QString &file :
+        { paths.database(), paths.settings(), backup, paths.scaledPicture() })
+        QCOMPARE(modeOf(file), 0600);
+}
+
+QTEST_GUILESS_MAIN(PrivateFilesTest)
+#include "tst_PrivateFiles.moc"
