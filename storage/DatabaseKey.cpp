@@ -34,11 +34,6 @@ DatabaseKey::~DatabaseKey()
     wipe(m_raw.data(), m_raw.size());
 }
 
-bool DatabaseKey::operator==(const DatabaseKey &other) const
-{
-    return m_raw == other.m_raw;
-}
-
 DatabaseKey::EngineText::EngineText(const std::array<unsigned char, bytes> &raw)
 {
     static constexpr char digits[] = "0123456789abcdef";

@@ -21,8 +21,6 @@ public:
     DatabaseKey &operator=(const DatabaseKey &) = default;
     ~DatabaseKey();
 
-    bool operator==(const DatabaseKey &other) const;
-
     // The key as the engine takes it, as a key and in ATTACH … KEY: a blob literal of the raw
     // bytes, which spares the engine's own passphrase derivation on every connection. Wiped when
     // it goes.

@@ -36,7 +36,6 @@ public:
     // What the writer shows is stored, or was just read from the diary: nothing to keep.
     void saved();
     void unchanged();
-    bool hasUnsavedChanges() const { return m_unsaved; }
 
 private:
     void record(bool interrupted);

@@ -181,11 +181,6 @@ void WriterWindow::recover(const RecoveryRecord &record)
         record.body });
 }
 
-bool WriterWindow::hasUnsavedChanges() const
-{
-    return m_recovery->hasUnsavedChanges();
-}
-
 void WriterWindow::setDateTime(const QString &date, const QString &time)
 {
     m_fields.setDateTime(date, time);

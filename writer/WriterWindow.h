@@ -44,7 +44,6 @@ public:
     void cofl();
     // The writer as the recovery record kept it: mode, entry, boxes and body.
     void recover(const RecoveryRecord &record);
-    bool hasUnsavedChanges() const;
     void saveEntry();
     void storeDraft();
     void loadDraft();
