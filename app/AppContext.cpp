@@ -2,12 +2,33 @@
 
 #include "platform/Prompter.h"
 
-AppContext::AppContext(AppPaths paths, Prompter &prompter, Clock &clock, SoundPlayer &sound)
+AppContext::AppContext(
+    AppPaths paths, Prompter &prompter, SecretStore &secrets, Clock &clock, SoundPlayer &sound)
     : m_paths(std::move(paths))
     , m_store(m_paths.database(), m_databaseKey)
     , m_settings(m_paths.settings(), [&prompter](const QString &text) { prompter.message(text); })
     , m_recovery(m_paths.database(), m_databaseKey)
     , m_prompter(prompter)
+    , m_secrets(secrets)
     , m_clock(clock)
     , m_sound(sound)
 { }
+
+void AppContext::openDiary(const DatabaseKey &key)
+{
+    useKey(key);
+    m_diaryOpen = true;
+}
+
+void AppContext::closeDiary()
+{
+    useKey(DatabaseKey::builtIn());
+    m_diaryOpen = false;
+}
+
+void AppContext::useKey(const DatabaseKey &key)
+{
+    m_recovery.setKey(key);
+    m_store.disconnect();
+    m_databaseKey = key;
+}

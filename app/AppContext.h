@@ -10,6 +10,7 @@
 
 class Clock;
 class Prompter;
+class SecretStore;
 class SoundPlayer;
 
 // What the windows of one run share: the application folder, the diary, the seams to the user,
@@ -18,17 +19,28 @@ class SoundPlayer;
 class AppContext
 {
 public:
-    AppContext(AppPaths paths, Prompter &prompter, Clock &clock, SoundPlayer &sound);
+    AppContext(
+        AppPaths paths, Prompter &prompter, SecretStore &secrets, Clock &clock, SoundPlayer &sound);
 
     const AppPaths &paths() const { return m_paths; }
-    // The key the diary file is encrypted with, which the store and the maintenance work use.
+    // The key the diary file is encrypted with, which the store and the maintenance work use:
+    // the built-in key until a login has opened the diary with the key of its password.
     const DatabaseKey &databaseKey() const { return m_databaseKey; }
+    // Whether a login has opened the diary, until the book is closed again.
+    bool isDiaryOpen() const { return m_diaryOpen; }
+    // From now on the store and everything else use key, which opens the diary.
+    void openDiary(const DatabaseKey &key);
+    // The key is forgotten, with every connection that holds it: the next login needs the
+    // password again. What the recovery writer was asked to keep is written first.
+    void closeDiary();
     // The settings file, whose failures are told through the prompter.
     const SettingsFile &settings() const { return m_settings; }
     DiaryStore &store() { return m_store; }
     // Writes the writer's recovery record off the interface thread.
     RecoveryWriter &recovery() { return m_recovery; }
     Prompter &prompter() { return m_prompter; }
+    // Where a remembered password is kept.
+    SecretStore &secrets() { return m_secrets; }
     const Clock &clock() const { return m_clock; }
     SoundPlayer &sound() { return m_sound; }
 
@@ -43,12 +55,16 @@ public:
     void setMissingImageFormats(const QStringList &formats) { m_missingImageFormats = formats; }
 
 private:
+    void useKey(const DatabaseKey &key);
+
     AppPaths m_paths;
     DatabaseKey m_databaseKey = DatabaseKey::builtIn();
+    bool m_diaryOpen = false;
     DiaryStore m_store;
     SettingsFile m_settings;
     RecoveryWriter m_recovery;
     Prompter &m_prompter;
+    SecretStore &m_secrets;
     Clock &m_clock;
     SoundPlayer &m_sound;
     SortOrder m_sortOrder = SortOrder::Descending;

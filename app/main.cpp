@@ -3,6 +3,7 @@
 #include "app/MenuHost.h"
 #include "app/SingleInstance.h"
 #include "platform/Clock.h"
+#include "platform/KeychainSecretStore.h"
 #include "platform/PrivateFiles.h"
 #include "platform/QtPrompter.h"
 #include "platform/SoundEffectPlayer.h"
@@ -20,6 +21,7 @@ int main(int argc, char *argv[])
     Toolkit::installChineseTranslations(application);
 
     QtPrompter prompter;
+    KeychainSecretStore secrets;
     SystemClock clock;
     SoundEffectPlayer sound;
     AppPaths paths = AppPaths::forProgramIn(QApplication::applicationDirPath());
@@ -45,7 +47,7 @@ int main(int argc, char *argv[])
     case SingleInstance::Claim::Unguarded:
         break;
     }
-    AppContext context(std::move(paths), prompter, clock, sound);
+    AppContext context(std::move(paths), prompter, secrets, clock, sound);
     QObject::connect(&instance, &SingleInstance::showRequested, &instance,
         [&context] { bringToFront(context.windows()); });
     MenuHost menuHost(context);

@@ -12,6 +12,7 @@
 #include "bench/BenchDiary.h"
 #include "bench/PaintWatcher.h"
 #include "platform/Clock.h"
+#include "platform/KeychainSecretStore.h"
 #include "platform/RichTextBox.h"
 #include "platform/SoundEffectPlayer.h"
 #include "platform/Toolkit.h"
@@ -38,9 +39,10 @@ namespace {
 struct Program
 {
     AbortingPrompter prompter;
+    KeychainSecretStore secrets;
     SystemClock clock;
     SoundEffectPlayer sound;
-    AppContext context { AppPaths(BenchDiary::folder()), prompter, clock, sound };
+    AppContext context { AppPaths(BenchDiary::folder()), prompter, secrets, clock, sound };
     MenuHost menuHost { context };
 
     CoverWindow &showCover()

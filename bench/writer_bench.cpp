@@ -10,6 +10,7 @@
 #include "bench/BenchPicture.h"
 #include "bench/PaintWatcher.h"
 #include "platform/Clock.h"
+#include "platform/KeychainSecretStore.h"
 #include "platform/RichTextBox.h"
 #include "platform/SoundEffectPlayer.h"
 #include "reader/ReaderWindow.h"
@@ -40,9 +41,10 @@ public:
 struct Bench
 {
     AbortingPrompter prompter;
+    KeychainSecretStore secrets;
     StoppedClock clock;
     SoundEffectPlayer sound;
-    AppContext context { AppPaths(BenchDiary::folder()), prompter, clock, sound };
+    AppContext context { AppPaths(BenchDiary::folder()), prompter, secrets, clock, sound };
     QByteArray picture = BenchPicture::twoMegabytePicture();
 
     // Taken out again, so that the shared diary stays as the other benchmarks expect it.

@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   # build
   cmake ninja-build g++ pkg-config
-  qt6-base-dev qt6-multimedia-dev libsqlcipher-dev
+  qt6-base-dev qt6-multimedia-dev libsqlcipher-dev libargon2-dev qtkeychain-qt6-dev
   libgtest-dev libbenchmark-dev
   # run: Chinese standard buttons, the fonts entries and settings name, more picture formats
   qt6-translations-l10n fonts-noto-cjk fonts-arphic-ukai fonts-urw-base35 fonts-dejavu-core

@@ -75,12 +75,15 @@ public:
 
     static constexpr int categorySlots = 20;
 
+    // Lets go of the connection, and with it the engine's copy of the key; the next operation
+    // opens one with the key as it is then.
+    void disconnect();
+
 private:
     class Operation;
 
     // The shared connection, opened when there is none or the file is no longer the one it has.
     std::optional<StoreError> connect();
-    void disconnect();
     std::optional<StoreError> createFile();
     StoreError error(StoreError::Kind kind, const QString &cause) const;
     StoreError engineError(const Sqlite::Connection &connection) const;

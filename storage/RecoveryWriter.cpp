@@ -9,6 +9,11 @@ RecoveryWriter::RecoveryWriter(QString databaseFile, const DatabaseKey &key)
 
 RecoveryWriter::~RecoveryWriter()
 {
+    stop();
+}
+
+void RecoveryWriter::stop()
+{
     {
         std::lock_guard lock(m_mutex);
         m_stopping = true;
@@ -16,6 +21,14 @@ RecoveryWriter::~RecoveryWriter()
     m_changed.notify_all();
     if (m_thread.joinable())
         m_thread.join();
+    m_stopping = false;
+}
+
+void RecoveryWriter::setKey(const DatabaseKey &key)
+{
+    // The thread writes what is pending before it ends, and the next request starts a new one.
+    stop();
+    m_key = key;
 }
 
 void RecoveryWriter::write(RecoveryRecord record, Body body)

@@ -32,6 +32,9 @@ public:
     void clear();
     // Returns once everything asked for before has been done; the outcome of the last of it.
     StoreStatus flush();
+    // Writes what was asked for with the key it had, then lets go of its connection: what is
+    // asked from now on is written with key.
+    void setKey(const DatabaseKey &key);
 
 private:
     // A record to write, or nothing to clear the table.
@@ -44,6 +47,7 @@ private:
 
     void ask(Request request);
     void run();
+    void stop();
 
     QString m_file;
     DatabaseKey m_key;

@@ -5,6 +5,7 @@
 #include "appearance/Skin.h"
 #include "appearance/WindowShaper.h"
 #include "settings/SettingsFile.h"
+#include "support/FakeSecretStore.h"
 #include "support/FixedClock.h"
 #include "support/RecordingSoundPlayer.h"
 #include "support/ScriptedPrompter.h"
@@ -68,7 +69,7 @@ class Fixture
 public:
     Fixture()
         : clock(QDateTime(QDate(2026, 12, 12), QTime(9, 0)))
-        , context(folder.paths(), prompter, clock, sound)
+        , context(folder.paths(), prompter, secrets, clock, sound)
     { }
 
     void set(const QString &section, const QString &key, const QString &value)
@@ -78,6 +79,7 @@ public:
 
     TempAppFolder folder;
     ScriptedPrompter prompter;
+    FakeSecretStore secrets;
     FixedClock clock;
     RecordingSoundPlayer sound;
     AppContext context;

@@ -7,6 +7,7 @@
 #include "reader/ReaderWindow.h"
 #include "storage/DatabaseKey.h"
 #include "storage/Sqlite.h"
+#include "support/FakeSecretStore.h"
 #include "support/FixedClock.h"
 #include "support/RecordingSoundPlayer.h"
 #include "support/ScriptedPrompter.h"
@@ -38,7 +39,7 @@ class Fixture
 {
 public:
     Fixture()
-        : context(folder.paths(), prompter, clock, sound)
+        : context(folder.paths(), prompter, secrets, clock, sound)
     { }
 
     ~Fixture()
@@ -95,6 +96,7 @@ public:
 
     TempAppFolder folder;
     ScriptedPrompter prompter;
+    FakeSecretStore secrets;
     FixedClock clock { QDateTime(QDate(2026, 12, 12), QTime(10, 0)) };
     RecordingSoundPlayer sound;
     AppContext context;

@@ -9,6 +9,7 @@
 #include "reader/ReaderWindow.h"
 #include "settings/SettingsCatalogue.h"
 #include "settings/SettingsFile.h"
+#include "support/FakeSecretStore.h"
 #include "support/FixedClock.h"
 #include "support/RecordingSoundPlayer.h"
 #include "support/ScriptedPrompter.h"
@@ -588,9 +589,10 @@ void TestReaderWindow::orderCommandStoresOrderAndRestarts()
 {
     TempAppFolder folder;
     ScriptedPrompter prompter;
+    FakeSecretStore secrets;
     FixedClock clock(QDateTime(QDate(2026, 12, 12), QTime(9, 0)));
     RecordingSoundPlayer sound;
-    AppContext context(folder.paths(), prompter, clock, sound);
+    AppContext context(folder.paths(), prompter, secrets, clock, sound);
     for (int day = 1; day <= 3; ++day) {
         QVERIFY(context.store()
                     .insertEntry({ rtfOf(titleOf(day)), dateOf(day), u"12:00:00"_s, QString(),

@@ -5,6 +5,7 @@
 #include "platform/RichTextBox.h"
 #include "storage/DatabaseKey.h"
 #include "storage/DiaryStore.h"
+#include "support/FakeSecretStore.h"
 #include "support/RecordingSoundPlayer.h"
 #include "support/ScriptedPrompter.h"
 #include "writer/WriterWindow.h"
@@ -66,7 +67,8 @@ int typeUntilKilled(const QString &folder, quint32 seed)
     ScriptedPrompter prompter;
     SystemClock clock;
     RecordingSoundPlayer sound;
-    AppContext context(AppPaths(folder), prompter, clock, sound);
+    FakeSecretStore secrets;
+    AppContext context(AppPaths(folder), prompter, secrets, clock, sound);
     WriterWindow &writer = WriterLauncher::showWriter(context, WriterMode::New);
     writer.findChild<QTimer *>(u"RecoveryPause"_s)->setInterval(pauseMs);
     QRandomGenerator random(seed);

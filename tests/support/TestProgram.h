@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/AppContext.h"
+#include "support/FakeSecretStore.h"
 #include "support/FixedClock.h"
 #include "support/RecordingSoundPlayer.h"
 #include "support/ScriptedPrompter.h"
@@ -17,7 +18,7 @@ public:
 
     // A program that plays its sounds on player, which outlives it, instead of recording them.
     explicit TestProgram(SoundPlayer &player)
-        : context(folder.paths(), prompter, clock, player)
+        : context(folder.paths(), prompter, secrets, clock, player)
     { }
 
     ~TestProgram()
@@ -28,6 +29,7 @@ public:
 
     TempAppFolder folder;
     ScriptedPrompter prompter;
+    FakeSecretStore secrets;
     FixedClock clock { QDateTime(QDate(2026, 12, 12), QTime(10, 0)) };
     RecordingSoundPlayer sound;
     AppContext context;

@@ -14,6 +14,7 @@
 #include "storage/DatabaseKey.h"
 #include "storage/DiaryStore.h"
 #include "storage/RecoveryWriter.h"
+#include "support/FakeSecretStore.h"
 #include "support/MouseEvents.h"
 #include "support/RecordingSoundPlayer.h"
 #include "support/ScriptedPrompter.h"
@@ -528,7 +529,7 @@ class Program
 {
 public:
     Program()
-        : context(folder.paths(), prompter, clock, sound)
+        : context(folder.paths(), prompter, secrets, clock, sound)
     { }
     ~Program()
     {
@@ -541,6 +542,7 @@ public:
 
     TempAppFolder folder;
     ScriptedPrompter prompter;
+    FakeSecretStore secrets;
     SteppingClock clock { { at(2026, 12, 12, 10, 0, 0) } };
     RecordingSoundPlayer sound;
     AppContext context;
