@@ -1,11 +1,19 @@
 #pragma once
 
+#include <QString>
+
+class AppContext;
 class DiaryStore;
 class Prompter;
+class RememberedPassword;
 
 // What the password dialogs need of the running program.
 struct AccountServices
 {
+    QString databaseFile;
     DiaryStore &store;
+    RememberedPassword &remembered;
     Prompter &prompter;
+
+    static AccountServices of(AppContext &context);
 };

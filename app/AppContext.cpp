@@ -1,5 +1,6 @@
 #include "app/AppContext.h"
 
+#include "app/AccountServices.h"
 #include "platform/Prompter.h"
 
 AppContext::AppContext(
@@ -9,7 +10,7 @@ AppContext::AppContext(
     , m_settings(m_paths.settings(), [&prompter](const QString &text) { prompter.message(text); })
     , m_recovery(m_paths.database(), m_databaseKey)
     , m_prompter(prompter)
-    , m_secrets(secrets)
+    , m_rememberedPassword(secrets, m_paths.database())
     , m_clock(clock)
     , m_sound(sound)
 { }
@@ -31,4 +32,10 @@ void AppContext::useKey(const DatabaseKey &key)
     m_recovery.setKey(key);
     m_store.disconnect();
     m_databaseKey = key;
+}
+
+AccountServices AccountServices::of(AppContext &context)
+{
+    return { context.paths().database(), context.store(), context.rememberedPassword(),
+        context.prompter() };
 }

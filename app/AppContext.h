@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/ProgramWindows.h"
+#include "app/RememberedPassword.h"
 #include "platform/AppPaths.h"
 #include "settings/SettingsFile.h"
 #include "storage/DatabaseKey.h"
@@ -39,8 +40,8 @@ public:
     // Writes the writer's recovery record off the interface thread.
     RecoveryWriter &recovery() { return m_recovery; }
     Prompter &prompter() { return m_prompter; }
-    // Where a remembered password is kept.
-    SecretStore &secrets() { return m_secrets; }
+    // The login box's password for a diary with a key of its own.
+    RememberedPassword &rememberedPassword() { return m_rememberedPassword; }
     const Clock &clock() const { return m_clock; }
     SoundPlayer &sound() { return m_sound; }
 
@@ -64,7 +65,7 @@ private:
     SettingsFile m_settings;
     RecoveryWriter m_recovery;
     Prompter &m_prompter;
-    SecretStore &m_secrets;
+    RememberedPassword m_rememberedPassword;
     Clock &m_clock;
     SoundPlayer &m_sound;
     SortOrder m_sortOrder = SortOrder::Descending;

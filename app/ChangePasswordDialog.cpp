@@ -2,9 +2,14 @@
 
 #include "app/AppContext.h"
 #include "app/OpenDialog.h"
+#include "app/PasswordChange.h"
 #include "appearance/DialogColours.h"
+#include "storage/DiaryStore.h"
+#include "storage/DiaryUnlock.h"
+#include "storage/PasswordKey.h"
 
 #include <QFormLayout>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -54,31 +59,68 @@ ChangePasswordDialog::ChangePasswordDialog(AccountServices services, QWidget &ow
 
 ChangePasswordDialog &ChangePasswordDialog::showFor(AppContext &context, QWidget &owner)
 {
-    return openDialog(new ChangePasswordDialog({ context.store(), context.prompter() }, owner),
+    auto &dialog = openDialog(new ChangePasswordDialog(AccountServices::of(context), owner),
         context.windows().changePassword);
+    connect(
+        &dialog, &ChangePasswordDialog::keyChanged, &dialog, [&context](const DatabaseKey &key) {
+            // Before a login the key is not kept: the login makes it again from the password.
+            if (context.isDiaryOpen())
+                context.openDiary(key);
+        });
+    return dialog;
 }
 
 void ChangePasswordDialog::confirm()
 {
-    m_status->setText(
-        change(m_old->text().trimmed(), m_new->text().trimmed(), m_repeated->text().trimmed()));
+    const QString oldPassword = m_old->text().trimmed();
+    const QString newPassword = m_new->text().trimmed();
+    const QString repeated = m_repeated->text().trimmed();
     for (QLineEdit *box : { m_old, m_new, m_repeated })
         box->clear();
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    const std::optional<QString> refused = change(oldPassword, newPassword, repeated);
+    QGuiApplication::restoreOverrideCursor();
+    if (refused)
+        m_status->setText(*refused);
 }
 
-QString ChangePasswordDialog::change(
+std::optional<QString> ChangePasswordDialog::change(
     const QString &oldPassword, const QString &newPassword, const QString &repeated)
 {
     if (oldPassword.isEmpty() || newPassword.isEmpty() || repeated.isEmpty())
         return u"请填写完整"_s;
     if (repeated != newPassword)
         return u"两次输入的新密码不一样，请重新输入"_s;
-    const StoreResult<AccountRecord> account = m_services.store.readAccount();
-    if (!account)
-        return account.error().text();
-    if (account->password != oldPassword)
+    const StoreResult<DiaryUnlock::Attempt> attempt
+        = DiaryUnlock::tryPassword(m_services.databaseFile, oldPassword);
+    if (!attempt)
+        return attempt.error().text();
+    if (!attempt->opened)
         return u"旧密码错误"_s;
-    if (const StoreStatus stored = m_services.store.writePassword(newPassword); !stored)
-        return stored.error().text();
-    return u"新密码为  "_s + newPassword + u"  请牢记"_s;
+    const DatabaseKey &oldKey = attempt->opened->key;
+    const std::optional<DatabaseKey> newKey = PasswordKey::fresh(newPassword);
+    if (!newKey)
+        return u"内存不足，无法由新密码算出日记的密钥。"_s;
+    QString confirmation = u"新密码为  "_s + newPassword + u"  请牢记"_s;
+    if (oldKey.isBuiltIn() && newKey->isBuiltIn()) {
+        // Back to the initial password: the key stays the built-in one.
+        if (const StoreStatus stored
+            = DiaryStore(m_services.databaseFile, oldKey).writePassword(newPassword);
+            !stored)
+            return stored.error().text();
+        return confirmation;
+    }
+    if (!newKey->isBuiltIn())
+        confirmation += u"\n"_s + PasswordChange::forgottenPasswordWarning();
+    PasswordChange::reencrypt(*this, m_services.databaseFile, oldKey, *newKey,
+        u"正在用新密码重新加密日记，请稍候……"_s,
+        [this, key = *newKey, confirmation](const StoreStatus &outcome) {
+            if (!outcome) {
+                m_status->setText(outcome.error().text());
+                return;
+            }
+            emit keyChanged(key);
+            m_status->setText(confirmation);
+        });
+    return std::nullopt;
 }

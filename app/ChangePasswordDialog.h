@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/AccountServices.h"
+#include "storage/DatabaseKey.h"
 
 #include <QDialog>
 
@@ -20,9 +21,15 @@ public:
 
     ChangePasswordDialog(AccountServices services, QWidget &owner);
 
+signals:
+    // The diary opens with key from now on.
+    void keyChanged(const DatabaseKey &key);
+
 private:
     void confirm();
-    QString change(const QString &oldPassword, const QString &newPassword, const QString &repeated);
+    // What the status line says when the change cannot start; nothing once it has started.
+    std::optional<QString> change(
+        const QString &oldPassword, const QString &newPassword, const QString &repeated);
 
     AccountServices m_services;
     QLabel *m_status;

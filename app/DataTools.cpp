@@ -3,8 +3,11 @@
 #include "app/AppContext.h"
 #include "app/BackgroundTask.h"
 #include "platform/Prompter.h"
+#include "storage/DiaryUnlock.h"
+#include "storage/PasswordKey.h"
 
 #include <QDir>
+#include <QGuiApplication>
 #include <QStringList>
 
 using namespace Qt::Literals::StringLiterals;
@@ -13,25 +16,41 @@ namespace DataTools {
 
 namespace {
 
-using Copy
-    = StoreStatus (DiaryMaintenance::*)(const QString &, const DiaryMaintenance::Progress &) const;
-
-// Nothing happens when the file dialog was cancelled.
-void copyAndReport(AppContext &context, QWidget &owner, const std::optional<QString> &file,
-    Copy copy, const QString &label, const QString &success, const QString &failure)
+// Runs work off the interface thread behind a wait dialog over owner, then says how it went.
+void runAndReport(AppContext &context, QWidget &owner, const QString &label,
+    BackgroundTask::Work work, const QString &success, const QString &failure)
 {
-    if (!file)
-        return;
-    const DiaryMaintenance maintenance(context.paths().database(), context.databaseKey());
     Prompter &prompter = context.prompter();
     BackgroundTask::start(
-        owner, label,
-        [maintenance, copy, path = *file](const DiaryMaintenance::Progress &progress) {
-            return (maintenance.*copy)(path, progress);
-        },
-        [&prompter, success, failure](const StoreStatus &outcome) {
+        owner, label, std::move(work), [&prompter, success, failure](const StoreStatus &outcome) {
             prompter.message(outcomeMessage(outcome, success, failure));
         });
+}
+
+// The key a backup opens with: the diary's own, the built-in one, or the one made from the
+// password the user gives for it. Nothing when the user cancels or the password is wrong. A file
+// no key could open is left to the restore, which says what is wrong with it.
+std::optional<DatabaseKey> backupKey(AppContext &context, const QString &backup)
+{
+    for (const DatabaseKey &key : { context.databaseKey(), DatabaseKey::builtIn() }) {
+        const StoreResult<bool> opens = DiaryUnlock::opensWith(backup, key);
+        if (!opens || *opens)
+            return key;
+    }
+    const std::optional<QString> password = context.prompter().askPassword(
+        u"还原数据"_s, u"这份备份是用另一个密码加密的，请输入当时的密码："_s);
+    const std::optional<DatabaseKey::Salt> salt = PasswordKey::saltOf(backup);
+    if (!password || !salt)
+        return std::nullopt;
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    const std::optional<DatabaseKey> key = PasswordKey::derive(*password, *salt);
+    bool opens = false;
+    if (key) {
+        const StoreResult<bool> tried = DiaryUnlock::opensWith(backup, *key);
+        opens = tried && *tried;
+    }
+    QGuiApplication::restoreOverrideCursor();
+    return opens ? key : std::nullopt;
 }
 
 } // namespace
@@ -43,14 +62,37 @@ QString backupFilter()
 
 void backUp(AppContext &context, QWidget &owner)
 {
-    copyAndReport(context, owner, context.prompter().saveFile(u"数据备份到"_s, backupFilter()),
-        &DiaryMaintenance::backup, u"正在备份数据，请稍候……"_s, u"备份成功"_s, u"备份失败"_s);
+    const std::optional<QString> target
+        = context.prompter().saveFile(u"数据备份到"_s, backupFilter());
+    if (!target)
+        return;
+    runAndReport(
+        context, owner, u"正在备份数据，请稍候……"_s,
+        [maintenance = DiaryMaintenance(context.paths().database(), context.databaseKey()),
+            target = *target](const DiaryMaintenance::Progress &progress) {
+            return maintenance.backup(target, progress);
+        },
+        u"备份成功"_s, u"备份失败"_s);
 }
 
 void restore(AppContext &context, QWidget &owner)
 {
-    copyAndReport(context, owner, context.prompter().openFile(u"将该数据还原"_s, backupFilter()),
-        &DiaryMaintenance::restore, u"正在还原数据，请稍候……"_s, u"还原成功"_s, u"还原失败"_s);
+    const std::optional<QString> source
+        = context.prompter().openFile(u"将该数据还原"_s, backupFilter());
+    if (!source)
+        return;
+    const std::optional<DatabaseKey> sourceKey = backupKey(context, *source);
+    if (!sourceKey) {
+        context.prompter().message(u"还原失败"_s);
+        return;
+    }
+    runAndReport(
+        context, owner, u"正在还原数据，请稍候……"_s,
+        [maintenance = DiaryMaintenance(context.paths().database(), context.databaseKey()),
+            source = *source, sourceKey = *sourceKey](const DiaryMaintenance::Progress &progress) {
+            return maintenance.restore(source, sourceKey, progress);
+        },
+        u"还原成功"_s, u"还原失败"_s);
 }
 
 QString outcomeMessage(const StoreStatus &outcome, const QString &success, const QString &failure)

@@ -2,15 +2,21 @@
 
 #include "app/AppContext.h"
 #include "app/ChangePasswordDialog.h"
+#include "app/PasswordChange.h"
 #include "app/ReaderLauncher.h"
 #include "app/RecoveryOffer.h"
+#include "app/RememberedPassword.h"
 #include "app/WriterLauncher.h"
 #include "appearance/ClickableLabel.h"
 #include "appearance/DialogColours.h"
 #include "platform/Prompter.h"
+#include "storage/DiaryStore.h"
+#include "storage/DiaryUnlock.h"
+#include "storage/PasswordKey.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -19,8 +25,17 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-const QString initialPassword = u"574"_s;
 constexpr int attemptLimit = 6;
+
+// Making a key from a password takes a noticeable moment.
+class WaitCursor
+{
+public:
+    WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor &) = delete;
+    WaitCursor &operator=(const WaitCursor &) = delete;
+};
 
 } // namespace
 
@@ -28,13 +43,14 @@ LoginDialog &LoginDialog::showFor(AppContext &context, QWidget &cover)
 {
     auto *open = qobject_cast<LoginDialog *>(context.windows().login.data());
     if (!open) {
-        open = new LoginDialog({ context.store(), context.prompter() }, cover);
+        open = new LoginDialog(AccountServices::of(context), cover);
         context.windows().login = open;
         connect(open, &LoginDialog::changePasswordRequested, open,
             [&context, open] { ChangePasswordDialog::showFor(context, *open); });
         connect(open, &LoginDialog::sortOrderLoaded, open,
             [&context](SortOrder order) { context.setSortOrder(order); });
-        connect(open, &LoginDialog::loggedIn, open, [&context] {
+        connect(open, &LoginDialog::loggedIn, open, [&context](const DatabaseKey &key) {
+            context.openDiary(key);
             ReaderLauncher::showReader(context);
             const ProgramWindows &windows = context.windows();
             for (const QPointer<QWidget> &window :
@@ -105,6 +121,19 @@ void LoginDialog::setupControls()
 
 bool LoginDialog::load()
 {
+    m_failedAttempts = 0;
+    const StoreResult<DiaryUnlock::Protection> protection
+        = DiaryUnlock::protectionOf(m_services.databaseFile);
+    if (!protection) {
+        m_services.prompter.message(protection.error().text());
+        return false;
+    }
+    if (*protection == DiaryUnlock::Protection::OwnKey) {
+        const std::optional<QString> remembered = m_services.remembered.read();
+        m_password->setText(remembered.value_or(QString()));
+        m_remember->setChecked(remembered.has_value());
+        return true;
+    }
     const StoreResult<AccountRecord> account = m_services.store.readAccount();
     if (!account) {
         m_services.prompter.message(account.error().text());
@@ -112,8 +141,8 @@ bool LoginDialog::load()
     }
     m_password->setText(account->rememberPassword ? account->password : QString());
     m_remember->setChecked(account->rememberPassword);
-    m_hint->setText(account->password == initialPassword ? u"初始密码为 574 "_s : QString());
-    m_failedAttempts = 0;
+    if (account->password == PasswordKey::initialPassword())
+        m_hint->setText(u"初始密码为 574 "_s);
     return true;
 }
 
@@ -121,30 +150,69 @@ void LoginDialog::confirm()
 {
     ++m_failedAttempts;
     const QString typed = m_password->text().trimmed();
-    const StoreResult<AccountRecord> account = m_services.store.readAccount();
-    if (!account) {
-        m_services.prompter.message(account.error().text());
+    const bool remember = m_remember->isChecked();
+    const StoreResult<DiaryUnlock::Attempt> attempt = [&] {
+        const WaitCursor waiting;
+        return DiaryUnlock::tryPassword(m_services.databaseFile, typed);
+    }();
+    if (!attempt) {
+        m_services.prompter.message(attempt.error().text());
         return;
     }
-    const bool correct = typed == account->password;
-    if (correct) {
-        if (const StoreStatus stored
-            = m_services.store.writeRememberPassword(m_remember->isChecked());
-            !stored) {
+    const std::optional<DiaryUnlock::Opened> &opened = attempt->opened;
+    const bool protectedByPassword = opened && !opened->key.isBuiltIn();
+    const bool unprotectedOwnPassword = opened && opened->key.isBuiltIn()
+        && opened->account.password != PasswordKey::initialPassword();
+    if (opened) {
+        DiaryStore diary(m_services.databaseFile, opened->key);
+        if (const StoreStatus stored = diary.writeRememberPassword(remember); !stored) {
             m_services.prompter.message(stored.error().text());
             return;
         }
-        emit sortOrderLoaded(account->sortOrder);
+        if (protectedByPassword)
+            m_services.remembered.keep(
+                remember ? std::optional(typed) : std::nullopt, m_services.prompter);
+        emit sortOrderLoaded(opened->account.sortOrder);
     }
     // The sixth press never logs in, even with the right password: a guard against guessing.
     if (m_failedAttempts >= attemptLimit) {
         m_services.prompter.message(u"请不要尝试登陆他人账号!"_s);
         m_failedAttempts = 0;
         close();
-    } else if (!correct) {
-        m_hint->setText(
-            account->password == initialPassword ? u"初始密码为 574"_s : u"密码错误!"_s);
+    } else if (!opened) {
+        m_hint->setText(attempt->initialPassword ? u"初始密码为 574"_s : u"密码错误!"_s);
+    } else if (unprotectedOwnPassword) {
+        protectAndLogIn(typed, remember);
     } else {
-        emit loggedIn();
+        emit loggedIn(opened->key);
     }
+}
+
+void LoginDialog::protectAndLogIn(const QString &password, bool remember)
+{
+    const std::optional<DatabaseKey> key = [&] {
+        const WaitCursor waiting;
+        return PasswordKey::fresh(password);
+    }();
+    if (!key) {
+        emit loggedIn(DatabaseKey::builtIn());
+        return;
+    }
+    PasswordChange::reencrypt(*this, m_services.databaseFile, DatabaseKey::builtIn(), *key,
+        u"正在用您的密码加密日记，请稍候……"_s,
+        [this, key = *key, password, remember](const StoreStatus &outcome) {
+            if (!outcome) {
+                // The diary is as it was and opens as before; the next login tries again.
+                m_services.prompter.message(outcome.error().text()
+                    + u"\n日记没有改变，仍可照常使用，下次登录时会再试一次。"_s);
+                emit loggedIn(DatabaseKey::builtIn());
+                return;
+            }
+            if (remember)
+                m_services.remembered.keep(password, m_services.prompter);
+            m_services.prompter.message(
+                u"为了保护您的日记，日记数据文件已改用您的密码加密：不知道密码，谁也无法读取它。"_s
+                + PasswordChange::forgottenPasswordWarning());
+            emit loggedIn(key);
+        });
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/AccountServices.h"
+#include "storage/DatabaseKey.h"
 #include "storage/EntryRecord.h"
 
 #include <QDialog>
@@ -28,13 +29,17 @@ public:
 signals:
     // The right password was typed, even on the press that does not log in.
     void sortOrderLoaded(SortOrder order);
-    void loggedIn();
+    // The diary opens with key.
+    void loggedIn(const DatabaseKey &key);
     void changePasswordRequested();
 
 private:
     void setupControls();
     bool load();
     void confirm();
+    // A diary from before diaries had keys of their own, whose password is not the initial one,
+    // is put under the key of its password before the book opens.
+    void protectAndLogIn(const QString &password, bool remember);
 
     AccountServices m_services;
     QLineEdit *m_password;

@@ -2,6 +2,7 @@
 #include "app/CoverWindow.h"
 #include "app/MenuHost.h"
 #include "app/SingleInstance.h"
+#include "appearance/DialogColours.h"
 #include "platform/Clock.h"
 #include "platform/KeychainSecretStore.h"
 #include "platform/PrivateFiles.h"
@@ -20,7 +21,7 @@ int main(int argc, char *argv[])
     Toolkit::installFontSubstitutions();
     Toolkit::installChineseTranslations(application);
 
-    QtPrompter prompter;
+    QtPrompter prompter(applyDialogColours);
     KeychainSecretStore secrets;
     SystemClock clock;
     SoundEffectPlayer sound;

@@ -16,4 +16,5 @@ public:
     std::optional<QString> saveFile(const QString &, const QString &) override { return {}; }
     std::optional<FontChoice> chooseFont(const FontChoice &) override { return {}; }
     std::optional<QColor> chooseColour(const QColor &) override { return {}; }
+    std::optional<QString> askPassword(const QString &, const QString &) override { return {}; }
 };

@@ -51,7 +51,8 @@ void BM_Backup(benchmark::State &state)
 void BM_Restore(benchmark::State &state)
 {
     run(
-        state, [] { return copyOfDiary().restore(backupFile()); }, backupFile());
+        state, [] { return copyOfDiary().restore(backupFile(), DatabaseKey::builtIn()); },
+        backupFile());
 }
 
 void BM_Compact(benchmark::State &state)

@@ -43,4 +43,8 @@ public:
 
     // The colour dialog opened in its full form, starting on initial.
     virtual std::optional<QColor> chooseColour(const QColor &initial) = 0;
+
+    // A small dialog with a title, a line of text and a password box whose characters show as
+    // "*", with the buttons 确定 and 取消.
+    virtual std::optional<QString> askPassword(const QString &title, const QString &text) = 0;
 };

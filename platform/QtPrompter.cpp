@@ -4,10 +4,15 @@
 
 #include <QApplication>
 #include <QColorDialog>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -21,6 +26,10 @@ std::optional<QString> chosenPath(const QString &path)
 }
 
 } // namespace
+
+QtPrompter::QtPrompter(std::function<void(QWidget &)> styleDialog)
+    : m_styleDialog(std::move(styleDialog))
+{ }
 
 void QtPrompter::message(const QString &text)
 {
@@ -83,4 +92,31 @@ std::optional<QColor> QtPrompter::chooseColour(const QColor &initial)
 QWidget *QtPrompter::activeOwner()
 {
     return QApplication::activeWindow();
+}
+
+std::optional<QString> QtPrompter::askPassword(const QString &title, const QString &text)
+{
+    QDialog dialog(activeOwner());
+    dialog.setWindowTitle(title);
+    auto *label = new QLabel(text, &dialog);
+    label->setWordWrap(true);
+    auto *password = new QLineEdit(&dialog);
+    password->setEchoMode(QLineEdit::Password);
+    password->setStyleSheet(u"lineedit-password-character: 42"_s); // shown as "*"
+    password->setAccessibleName(text);
+    auto *buttons = new QDialogButtonBox(&dialog);
+    buttons->addButton(u"确定"_s, QDialogButtonBox::AcceptRole);
+    buttons->addButton(u"取消"_s, QDialogButtonBox::RejectRole);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    auto *layout = new QVBoxLayout(&dialog);
+    layout->addWidget(label);
+    layout->addWidget(password);
+    layout->addWidget(buttons);
+    dialog.setMinimumWidth(280);
+    if (m_styleDialog)
+        m_styleDialog(dialog);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return password->text();
 }

@@ -2,6 +2,8 @@
 
 #include "platform/Prompter.h"
 
+#include <functional>
+
 class QWidget;
 
 // Qt's own dialogs rather than the desktop's, so that every dialog behaves as the program
@@ -9,13 +11,19 @@ class QWidget;
 class QtPrompter final : public Prompter
 {
 public:
+    // The program's own small dialogs take the look styleDialog gives them.
+    explicit QtPrompter(std::function<void(QWidget &)> styleDialog = {});
+
     void message(const QString &text) override;
     bool ask(const QString &text, const QString &first, const QString &second) override;
     std::optional<QString> openFile(const QString &title, const QString &filter) override;
     std::optional<QString> saveFile(const QString &title, const QString &filter) override;
     std::optional<FontChoice> chooseFont(const FontChoice &initial) override;
     std::optional<QColor> chooseColour(const QColor &initial) override;
+    std::optional<QString> askPassword(const QString &title, const QString &text) override;
 
 private:
     static QWidget *activeOwner();
+
+    std::function<void(QWidget &)> m_styleDialog;
 };

@@ -4,6 +4,7 @@
 #include "storage/DiaryFileCheck.h"
 #include "storage/DiarySchema.h"
 #include "storage/DiaryTemporaries.h"
+#include "storage/PasswordKey.h"
 #include "storage/Sqlite.h"
 
 #include <QFile>
@@ -13,6 +14,7 @@
 #define SQLITE_HAS_CODEC 1
 #include <sqlcipher/sqlite3.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -98,6 +100,55 @@ private:
     std::optional<Sqlite::Transaction> m_transaction;
 };
 
+// Tells how far an export has come from the length of the file it writes, which grows as the
+// engine spills the pages it has written.
+class ExportProgress
+{
+public:
+    ExportProgress(Sqlite::Connection &connection, const QString &target,
+        const DiaryMaintenance::Progress &progress, qint64 total)
+        : m_connection(connection)
+        , m_target(QFile::encodeName(target))
+        , m_progress(progress)
+        , m_total(total)
+    {
+        if (m_progress)
+            sqlite3_progress_handler(connection.handle(), stepsBetweenReports, &report, this);
+    }
+    ~ExportProgress() { sqlite3_progress_handler(m_connection.handle(), 0, nullptr, nullptr); }
+    ExportProgress(const ExportProgress &) = delete;
+    ExportProgress &operator=(const ExportProgress &) = delete;
+
+private:
+    static constexpr int stepsBetweenReports = 20000;
+
+    static int report(void *self)
+    {
+        const auto *watching = static_cast<const ExportProgress *>(self);
+        struct stat written
+        {
+        };
+        if (::stat(watching->m_target.constData(), &written) == 0)
+            watching->m_progress(
+                std::min(qint64(written.st_size), watching->m_total), watching->m_total);
+        return 0;
+    }
+
+    Sqlite::Connection &m_connection;
+    QByteArray m_target;
+    const DiaryMaintenance::Progress &m_progress;
+    qint64 m_total;
+};
+
+// A diary with a key of its own keeps no password inside: the key is the password's proof. One
+// with the built-in key keeps the initial password, which its login compares.
+bool forgetPassword(Sqlite::Connection &connection, const DatabaseKey &targetKey)
+{
+    Sqlite::Statement update(connection, "UPDATE compacted.book3 SET rs1 = ?1 WHERE id = 1");
+    update.bind(1, targetKey.isBuiltIn() ? PasswordKey::initialPassword() : QString());
+    return update.run();
+}
+
 } // namespace
 
 DiaryMaintenance::DiaryMaintenance(QString databaseFile, const DatabaseKey &key)
@@ -135,13 +186,14 @@ StoreStatus DiaryMaintenance::backup(const QString &target, const Progress &prog
     return Done {};
 }
 
-StoreStatus DiaryMaintenance::restore(const QString &source, const Progress &progress) const
+StoreStatus DiaryMaintenance::restore(
+    const QString &source, const DatabaseKey &sourceKey, const Progress &progress) const
 {
     QFile input(source);
     if (!QFileInfo(source).isFile() || !input.open(QIODevice::ReadOnly))
         return failure(source, u"无法读取备份文件。"_s);
     // The copy is what gets checked, so the file that becomes the diary is the one that passed.
-    const std::optional<QString> checkedFile
+    std::optional<QString> checkedFile
         = DiaryTemporaries::create(m_file, DiaryTemporaries::Purpose::Restoring);
     if (!checkedFile)
         return failure(m_file, u"无法在日记的文件夹里新建文件。"_s);
@@ -160,9 +212,16 @@ StoreStatus DiaryMaintenance::restore(const QString &source, const Progress &pro
             return failure(*checkedFile, u"无法复制备份文件（%1）。"_s.arg(problem));
         }
     }
-    if (StoreStatus checked = DiaryFileCheck::checkFile(*checkedFile, m_key); !checked) {
+    if (StoreStatus checked = DiaryFileCheck::checkFile(*checkedFile, sourceKey); !checked) {
         DiaryTemporaries::remove(*checkedFile);
         return checked;
+    }
+    if (!sourceKey.sameAs(m_key)) {
+        StoreResult<QString> rekeyed = rekeyedCopy(*checkedFile, sourceKey, progress);
+        DiaryTemporaries::remove(*checkedFile);
+        if (!rekeyed)
+            return rekeyed.error();
+        checkedFile = *rekeyed;
     }
     if (Sqlite::Connection copy;
         !copy.open(*checkedFile, m_key, false) || !DiarySchema::addMissingIndexes(copy)) {
@@ -181,7 +240,17 @@ StoreStatus DiaryMaintenance::restore(const QString &source, const Progress &pro
     return replaceDiaryWith(*checkedFile);
 }
 
-StoreStatus DiaryMaintenance::compact() const
+StoreStatus DiaryMaintenance::compact(const Progress &progress) const
+{
+    return rewrite(m_key, progress);
+}
+
+StoreStatus DiaryMaintenance::reencrypt(const DatabaseKey &newKey, const Progress &progress) const
+{
+    return rewrite(newKey, progress);
+}
+
+StoreStatus DiaryMaintenance::rewrite(const DatabaseKey &targetKey, const Progress &progress) const
 {
     // Held until the rename, so that nothing is saved to the diary that the copy would lack.
     DiaryLock lock;
@@ -191,9 +260,10 @@ StoreStatus DiaryMaintenance::compact() const
         = DiaryTemporaries::create(m_file, DiaryTemporaries::Purpose::Compacting);
     if (!target)
         return failure(m_file, u"无法新建压缩文件。"_s);
-    StoreStatus written = exportTo(lock.connection(), *target);
+    StoreStatus written = exportTo(
+        lock.connection(), m_key, *target, targetKey, progress, QFileInfo(m_file).size());
     if (written)
-        written = DiaryFileCheck::checkFile(*target, m_key);
+        written = DiaryFileCheck::checkFile(*target, targetKey);
     if (!written) {
         DiaryTemporaries::remove(*target);
         return written;
@@ -201,9 +271,30 @@ StoreStatus DiaryMaintenance::compact() const
     return replaceDiaryWith(*target);
 }
 
-StoreStatus DiaryMaintenance::exportTo(Sqlite::Connection &connection, const QString &target) const
+StoreResult<QString> DiaryMaintenance::rekeyedCopy(
+    const QString &copy, const DatabaseKey &copyKey, const Progress &progress) const
 {
-    const DatabaseKey::EngineText key = m_key.engineText();
+    const std::optional<QString> target
+        = DiaryTemporaries::create(m_file, DiaryTemporaries::Purpose::Restoring);
+    if (!target)
+        return failure(m_file, u"无法在日记的文件夹里新建文件。"_s);
+    Sqlite::Connection connection;
+    StoreStatus written = connection.open(copy, copyKey, false)
+        ? exportTo(connection, copyKey, *target, m_key, progress, QFileInfo(copy).size())
+        : StoreStatus(StoreError::fromEngine(copy, connection.failure()));
+    if (written)
+        written = DiaryFileCheck::checkFile(*target, m_key);
+    if (!written) {
+        DiaryTemporaries::remove(*target);
+        return written.error();
+    }
+    return *target;
+}
+
+StoreStatus DiaryMaintenance::exportTo(Sqlite::Connection &connection, const DatabaseKey &sourceKey,
+    const QString &target, const DatabaseKey &targetKey, const Progress &progress, qint64 total)
+{
+    const DatabaseKey::EngineText key = targetKey.engineText();
     Sqlite::Statement attach(connection, "ATTACH DATABASE ?1 AS compacted KEY ?2");
     attach.bind(1, target).bind(2, key.view());
     const bool attached = attach.run();
@@ -215,8 +306,10 @@ StoreStatus DiaryMaintenance::exportTo(Sqlite::Connection &connection, const QSt
         + QByteArray::number(pageSize.integer(0)) + "; PRAGMA compacted.synchronous = FULL";
     bool exported = connection.execute(layout.constData());
     if (exported) {
+        const ExportProgress watching(connection, target, progress, total);
         Sqlite::Transaction writing(connection, Sqlite::Transaction::Kind::Write);
         exported = writing.isActive() && connection.execute("SELECT sqlcipher_export('compacted')")
+            && (sourceKey.sameAs(targetKey) || forgetPassword(connection, targetKey))
             && writing.commit();
     }
     // Let go of the copy, which the check opens and the rename moves.

@@ -30,11 +30,15 @@ public:
     // A byte-for-byte copy taken while the diary's read lock keeps every write out of it; an
     // existing target is replaced only once the copy is complete.
     StoreStatus backup(const QString &target, const Progress &progress = {}) const;
-    // Takes the place of the diary only if the copy of source is a diary this program can open.
-    StoreStatus restore(const QString &source, const Progress &progress = {}) const;
+    // Takes the place of the diary only if the copy of source is a diary that opens with
+    // sourceKey, re-encrypted with the diary's key first when that is another one.
+    StoreStatus restore(
+        const QString &source, const DatabaseKey &sourceKey, const Progress &progress = {}) const;
     // Rewrites the diary without its free pages into a file beside it, checks it and renames it
     // over the diary.
-    StoreStatus compact() const;
+    StoreStatus compact(const Progress &progress = {}) const;
+    // The same, encrypted with newKey: from then on the diary opens with newKey alone.
+    StoreStatus reencrypt(const DatabaseKey &newKey, const Progress &progress = {}) const;
 
     // The diary's length in bytes, or nothing when there is no diary file.
     std::optional<qint64> size() const;
@@ -42,7 +46,15 @@ public:
     static QString megabytes(qint64 bytes);
 
 private:
-    StoreStatus exportTo(Sqlite::Connection &connection, const QString &target) const;
+    StoreStatus rewrite(const DatabaseKey &targetKey, const Progress &progress) const;
+    // A copy of copy, which opens with copyKey, encrypted with the diary's key beside the diary.
+    StoreResult<QString> rekeyedCopy(
+        const QString &copy, const DatabaseKey &copyKey, const Progress &progress) const;
+    // Copies the database of connection, which is encrypted with sourceKey, into target under
+    // targetKey, reporting the bytes written out of total.
+    static StoreStatus exportTo(Sqlite::Connection &connection, const DatabaseKey &sourceKey,
+        const QString &target, const DatabaseKey &targetKey, const Progress &progress,
+        qint64 total);
     StoreStatus replaceDiaryWith(const QString &checkedFile) const;
 
     QString m_file;

@@ -54,10 +54,10 @@ bool Connection::open(const QString &path, const DatabaseKey &key, bool create)
     const DatabaseKey::EngineText text = key.engineText();
     if (sqlite3_key(m_db, text.data(), text.size()) != SQLITE_OK)
         return fail();
-    // Part of the file format: every connection must use the page size the file was made with.
     // Large pages halve the decryption work of the search, which reads a whole index.
     // Full synchronous writes with the rollback journal keep a committed entry through a power cut.
-    return execute("PRAGMA cipher_page_size = 16384") && execute("PRAGMA synchronous = FULL");
+    const QByteArray layout = "PRAGMA cipher_page_size = " + QByteArray::number(pageBytes);
+    return execute(layout.constData()) && execute("PRAGMA synchronous = FULL");
 }
 
 bool Connection::isReplaced() const

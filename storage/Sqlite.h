@@ -15,6 +15,9 @@ struct sqlite3_stmt;
 // transaction. Every call reports success; the engine's code and text are kept for the caller.
 namespace Sqlite {
 
+// Part of the file format: every connection must use the page size the file was made with.
+inline constexpr int pageBytes = 16384;
+
 struct Failure
 {
     int code = 0; // the engine's primary result code

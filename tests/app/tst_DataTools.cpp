@@ -2,6 +2,9 @@
 #include "app/DataTools.h"
 #include "app/MenuHost.h"
 #include "storage/DatabaseKey.h"
+#include "storage/DiaryMaintenance.h"
+#include "storage/DiaryUnlock.h"
+#include "storage/PasswordKey.h"
 #include "storage/Sqlite.h"
 #include "support/TestProgram.h"
 
@@ -55,6 +58,8 @@ private slots:
     void cancelSaysNothing();
     void failuresLeaveDiary_data();
     void failuresLeaveDiary();
+    void backupUnderAnotherPassword_data();
+    void backupUnderAnotherPassword();
     void adviceDialog();
     void compaction_data();
     void compaction();
@@ -139,6 +144,46 @@ void TestDataTools::failuresLeaveDiary()
     }
     QCOMPARE(TempAppFolder::readFile(program.diary()), before);
     QCOMPARE(program.keys(), QStringList { u"20261212100000"_s });
+}
+
+void TestDataTools::backupUnderAnotherPassword_data()
+{
+    QTest::addColumn<std::optional<QString>>("typed");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("the backup's password") << std::optional(u" 旧的密码 "_s) << u"还原成功"_s;
+    QTest::newRow("the diary's password") << std::optional(u"新的密码"_s) << u"还原失败"_s;
+    QTest::newRow("cancelled") << std::optional<QString>() << u"还原失败"_s;
+}
+
+// A backup made before the password changed is put under the diary's key as it comes back, so
+// that the diary keeps opening with the password its user knows now.
+void TestDataTools::backupUnderAnotherPassword()
+{
+    QFETCH(std::optional<QString>, typed);
+    QFETCH(QString, message);
+    Program program;
+    const std::optional<DatabaseKey> oldKey = PasswordKey::fresh(u"旧的密码"_s);
+    const std::optional<DatabaseKey> newKey = PasswordKey::fresh(u"新的密码"_s);
+    QVERIFY(DiaryMaintenance(program.diary(), DatabaseKey::builtIn()).reencrypt(*oldKey).ok());
+    const QString backup = program.outside(u"去年.mybak"_s);
+    QVERIFY(QFile::copy(program.diary(), backup));
+    QVERIFY(DiaryMaintenance(program.diary(), *oldKey).reencrypt(*newKey).ok());
+    program.context.openDiary(*newKey);
+    QVERIFY(*program.store().deleteEntry(u"20261212100000"_s));
+    const QByteArray before = TempAppFolder::readFile(program.diary());
+
+    program.prompter.queueFile(backup);
+    program.prompter.queuePassword(typed);
+    program.host->trigger(u"menu112"_s);
+    QTRY_COMPARE(program.prompter.messages(), QStringList { message });
+    QCOMPARE(program.prompter.prompts().last().dialog, ScriptedPrompter::Dialog::Password);
+    if (message == u"还原失败"_s) {
+        QCOMPARE(TempAppFolder::readFile(program.diary()), before);
+        return;
+    }
+    QCOMPARE(program.keys(), QStringList { u"20261212100000"_s });
+    QVERIFY(DiaryUnlock::tryPassword(program.diary(), u"新的密码"_s)->opened);
+    QVERIFY(!DiaryUnlock::tryPassword(program.diary(), u"旧的密码"_s)->opened);
 }
 
 void TestDataTools::adviceDialog()

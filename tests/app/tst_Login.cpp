@@ -2,16 +2,22 @@
 #include "app/ChangePasswordDialog.h"
 #include "app/CoverWindow.h"
 #include "app/LoginDialog.h"
+#include "app/RememberedPassword.h"
 #include "appearance/ClickableLabel.h"
 #include "format/Rtf.h"
+#include "storage/DiaryMaintenance.h"
+#include "storage/DiaryUnlock.h"
+#include "storage/PasswordKey.h"
 #include "support/TempAppFolder.h"
 #include "support/TestProgram.h"
 
 #include <QCheckBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTextDocument>
 
@@ -69,6 +75,32 @@ QString hint(LoginDialog &dialog)
     return child<QLabel>(dialog, u"Label3"_s).text();
 }
 
+// Whether password opens the diary file.
+bool opens(const QString &diary, const QString &password)
+{
+    const StoreResult<DiaryUnlock::Attempt> attempt = DiaryUnlock::tryPassword(diary, password);
+    return attempt && attempt->opened;
+}
+
+// Puts a fresh diary under a password of its own, as the change of password does.
+bool protect(Program &program, const QString &password)
+{
+    const std::optional<DatabaseKey> key = PasswordKey::fresh(password);
+    return program.context.store().readAccount().ok()
+        && DiaryMaintenance(program.folder.paths().database(), DatabaseKey::builtIn())
+               .reencrypt(*key)
+               .ok();
+}
+
+void changePasswordIn(ChangePasswordDialog &dialog, const QString &oldPassword,
+    const QString &newPassword, const QString &repeated)
+{
+    child<QLineEdit>(dialog, u"Text1"_s).setText(oldPassword);
+    child<QLineEdit>(dialog, u"Text2"_s).setText(newPassword);
+    child<QLineEdit>(dialog, u"Text3"_s).setText(repeated);
+    child<QPushButton>(dialog, u"Command1"_s).click();
+}
+
 } // namespace
 
 class LoginTest : public QObject
@@ -87,6 +119,10 @@ private slots:
     void changePassword_data();
     void changePassword();
     void changedPasswordRejectsTheRememberedOne();
+    void ownPasswordProtectsTheOpenDiary();
+    void existingDiaryIsProtectedAtLogin();
+    void rememberedPasswordOfProtectedDiary_data();
+    void rememberedPasswordOfProtectedDiary();
     void unusableDiaryKeepsTheCoverUsable();
 };
 
@@ -144,7 +180,7 @@ void LoginTest::rememberedPasswordIsFilledIn()
     QTRY_VERIFY(!program.login());
 
     QWidget owner;
-    LoginDialog next({ program.context.store(), program.context.prompter() }, owner);
+    LoginDialog next(AccountServices::of(program.context), owner);
     QCOMPARE(child<QLineEdit>(next, u"Text1"_s).text(), remember ? u"574"_s : QString());
     QCOMPARE(child<QCheckBox>(next, u"Check1"_s).isChecked(), remember);
 }
@@ -221,10 +257,13 @@ void LoginTest::changePassword_data()
     QTest::addColumn<QString>("status");
     QTest::addColumn<QString>("stored");
 
-    QTest::newRow("changed") << u"574"_s << u"abc"_s << u"abc"_s << u"新密码为  abc  请牢记"_s
-                             << u"abc"_s;
-    QTest::newRow("blanks around")
-        << u" 574 "_s << u" 日记 "_s << u"日记"_s << u"新密码为  日记  请牢记"_s << u"日记"_s;
+    const QString warning = u"\n忘记密码将无法找回，日记也将再也无法打开。"_s;
+    QTest::newRow("changed") << u"574"_s << u"abc"_s << u"abc"_s
+                             << u"新密码为  abc  请牢记"_s + warning << u"abc"_s;
+    QTest::newRow("blanks around") << u" 574 "_s << u" 日记 "_s << u"日记"_s
+                                   << u"新密码为  日记  请牢记"_s + warning << u"日记"_s;
+    QTest::newRow("back to the initial one")
+        << u"574"_s << u"574"_s << u"574"_s << u"新密码为  574  请牢记"_s << u"574"_s;
     QTest::newRow("wrong old") << u"575"_s << u"abc"_s << u"abc"_s << u"旧密码错误"_s << u"574"_s;
     QTest::newRow("old empty") << u"  "_s << u"abc"_s << u"abc"_s << u"请填写完整"_s << u"574"_s;
     QTest::newRow("empty before wrong old")
@@ -245,15 +284,15 @@ void LoginTest::changePassword()
     ChangePasswordDialog &dialog = ChangePasswordDialog::showFor(program.context, *program.cover);
     QCOMPARE(dialog.windowTitle(), u"修改密码"_s);
     QVERIFY(dialog.isModal());
-    child<QLineEdit>(dialog, u"Text1"_s).setText(oldPassword);
-    child<QLineEdit>(dialog, u"Text2"_s).setText(newPassword);
-    child<QLineEdit>(dialog, u"Text3"_s).setText(repeated);
-    child<QPushButton>(dialog, u"Command1"_s).click();
+    changePasswordIn(dialog, oldPassword, newPassword, repeated);
 
-    QCOMPARE(child<QLabel>(dialog, u"Label4"_s).text(), status);
-    QCOMPARE(program.context.store().readAccount()->password, stored);
     for (const QString &box : { u"Text1"_s, u"Text2"_s, u"Text3"_s })
         QCOMPARE(child<QLineEdit>(dialog, box).text(), QString());
+    QTRY_COMPARE(child<QLabel>(dialog, u"Label4"_s).text(), status);
+    const QString diary = program.folder.paths().database();
+    QVERIFY(opens(diary, stored));
+    // The built-in key opens the diary exactly while its password is the initial one.
+    QCOMPARE(DiaryUnlock::opensWith(diary, DatabaseKey::builtIn()).value(), stored == u"574"_s);
     QVERIFY(dialog.isVisible());
     child<QPushButton>(dialog, u"Command2"_s).click();
     QTRY_VERIFY(!program.context.windows().changePassword);
@@ -270,10 +309,8 @@ void LoginTest::changedPasswordRejectsTheRememberedOne()
     auto *change = qobject_cast<ChangePasswordDialog *>(program.context.windows().changePassword);
     QVERIFY(change);
     QCOMPARE(change->parentWidget(), &dialog);
-    child<QLineEdit>(*change, u"Text1"_s).setText(u"574"_s);
-    child<QLineEdit>(*change, u"Text2"_s).setText(u"新的"_s);
-    child<QLineEdit>(*change, u"Text3"_s).setText(u"新的"_s);
-    child<QPushButton>(*change, u"Command1"_s).click();
+    changePasswordIn(*change, u"574"_s, u"新的"_s, u"新的"_s);
+    QTRY_VERIFY(child<QLabel>(*change, u"Label4"_s).text().startsWith(u"新密码为"_s));
     change->close();
 
     QCOMPARE(child<QLineEdit>(dialog, u"Text1"_s).text(), u"574"_s);
@@ -283,8 +320,100 @@ void LoginTest::changedPasswordRejectsTheRememberedOne()
     QVERIFY(program.context.windows().reader);
 
     QWidget owner;
-    LoginDialog next({ program.context.store(), program.context.prompter() }, owner);
+    LoginDialog next(AccountServices::of(program.context), owner);
     QCOMPARE(hint(next), QString());
+}
+
+void LoginTest::ownPasswordProtectsTheOpenDiary()
+{
+    Program program;
+    program.addEntry(u"20261201090000"_s, u"第一篇"_s, u"0"_s);
+    enter(program.open(), u"574"_s);
+    QWidget *reader = program.context.windows().reader;
+    QVERIFY(reader);
+    ChangePasswordDialog &dialog = ChangePasswordDialog::showFor(program.context, *reader);
+    changePasswordIn(dialog, u"574"_s, u"心里话"_s, u"心里话"_s);
+    QTRY_VERIFY(child<QLabel>(dialog, u"Label4"_s).text().startsWith(u"新密码为  心里话"_s));
+
+    // The open book goes on with the new key, and nothing else opens the file.
+    const QString diary = program.folder.paths().database();
+    QVERIFY(!DiaryUnlock::opensWith(diary, DatabaseKey::builtIn()).value());
+    QVERIFY(opens(diary, u"心里话"_s));
+    QVERIFY(!opens(diary, u"574"_s));
+    QCOMPARE(PasswordKey::saltOf(diary), program.context.databaseKey().salt());
+    program.addEntry(u"20261202090000"_s, u"第二篇"_s, u"0"_s);
+    QCOMPARE(program.context.store().listEntries(EntryList::all(SortOrder::Ascending))->size(), 2);
+    // The diary keeps no password inside: its key is the proof.
+    QCOMPARE(program.context.store().readAccount()->password, QString());
+    // Compaction writes a new file, which must carry the salt the password's key was made with.
+    QVERIFY(DiaryMaintenance(diary, program.context.databaseKey()).compact().ok());
+    QVERIFY(opens(diary, u"心里话"_s));
+
+    QWidget owner;
+    LoginDialog next(AccountServices::of(program.context), owner);
+    QCOMPARE(hint(next), QString());
+    enter(next, u"574"_s);
+    QCOMPARE(hint(next), u"密码错误!"_s);
+}
+
+void LoginTest::existingDiaryIsProtectedAtLogin()
+{
+    Program program;
+    program.addEntry(u"20261201090000"_s, u"旧日记"_s, u"0"_s);
+    QVERIFY(program.context.store().writePassword(u"旧的"_s).ok());
+    LoginDialog &dialog = program.open();
+    QCOMPARE(hint(dialog), QString());
+    child<QCheckBox>(dialog, u"Check1"_s).setChecked(true);
+    enter(dialog, u"旧的"_s);
+
+    QTRY_VERIFY(program.context.windows().reader);
+    QCOMPARE(program.prompter.messages().size(), 1);
+    QVERIFY(program.prompter.messages().first().contains(u"已改用您的密码加密"_s));
+    const QString diary = program.folder.paths().database();
+    QVERIFY(!DiaryUnlock::opensWith(diary, DatabaseKey::builtIn()).value());
+    QVERIFY(opens(diary, u"旧的"_s));
+    QVERIFY(program.context.isDiaryOpen());
+    QCOMPARE(program.context.store().listEntries(EntryList::all(SortOrder::Ascending))->size(), 1);
+    QCOMPARE(program.context.store().readAccount()->password, QString());
+    QCOMPARE(program.secrets.secrets.value(QFileInfo(diary).absoluteFilePath()), u"旧的"_s);
+}
+
+void LoginTest::rememberedPasswordOfProtectedDiary_data()
+{
+    QTest::addColumn<bool>("available");
+    QTest::newRow("a keeper of secrets") << true;
+    QTest::newRow("none") << false;
+}
+
+void LoginTest::rememberedPasswordOfProtectedDiary()
+{
+    QFETCH(bool, available);
+    Program program;
+    program.secrets.available = available;
+    QVERIFY(protect(program, u"心里话"_s));
+    QWidget owner;
+    const auto loginTicked = [&](bool remember) {
+        LoginDialog dialog(AccountServices::of(program.context), owner);
+        QSignalSpy loggedIn(&dialog, &LoginDialog::loggedIn);
+        child<QCheckBox>(dialog, u"Check1"_s).setChecked(remember);
+        enter(dialog, u"心里话"_s);
+        QCOMPARE(loggedIn.size(), 1);
+    };
+    loginTicked(true);
+    loginTicked(true);
+
+    LoginDialog next(AccountServices::of(program.context), owner);
+    QCOMPARE(child<QLineEdit>(next, u"Text1"_s).text(), available ? u"心里话"_s : QString());
+    QCOMPARE(child<QCheckBox>(next, u"Check1"_s).isChecked(), available);
+    // The desktop without a keeper is told once, and the password is in no file of the program.
+    QCOMPARE(program.prompter.messages(),
+        available ? QStringList() : QStringList { RememberedPassword::unavailableMessage() });
+    for (const QString &file : QDir(program.folder.paths().userFolder()).entryList(QDir::Files))
+        QVERIFY(!TempAppFolder::readFile(program.folder.paths().userFolder() + u'/' + file)
+                     .contains(u"心里话"_s.toUtf8()));
+
+    loginTicked(false);
+    QVERIFY(program.secrets.secrets.isEmpty());
 }
 
 void LoginTest::unusableDiaryKeepsTheCoverUsable()

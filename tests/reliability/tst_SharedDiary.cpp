@@ -74,7 +74,7 @@ int maintain(const QString &work, const QString &file)
         StoreStatus done
             = work == u"compact"_s ? maintenance.compact() : maintenance.backup(backup);
         if (done && work == u"restore"_s)
-            done = maintenance.restore(backup);
+            done = maintenance.restore(backup, DatabaseKey::builtIn());
         if (done)
             ++rounds;
         else if (done.error().kind != StoreError::Kind::Locked)

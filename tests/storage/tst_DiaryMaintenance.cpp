@@ -141,7 +141,7 @@ void DiaryMaintenanceTest::restoreBringsEntriesBack()
     QVERIFY(m_maintenance->backup(backup).ok());
     QVERIFY(m_store->insertEntry(entry(u"20261213100000"_s)).ok());
     QVERIFY(*m_store->deleteEntry(u"20261212100000"_s));
-    const StoreStatus done = m_maintenance->restore(backup);
+    const StoreStatus done = m_maintenance->restore(backup, DatabaseKey::builtIn());
     QVERIFY2(done.ok(), qPrintable(done.error().text()));
     QCOMPARE(keysIn(*m_store), QStringList { u"20261212100000"_s });
     QCOMPARE(TempAppFolder::readFile(diary()), TempAppFolder::readFile(backup));
@@ -195,7 +195,7 @@ void DiaryMaintenanceTest::restoredDiaryGetsItsIndexes()
         QVERIFY(connection.execute(
             "DROP INDEX book1_by_key; DROP INDEX book1_frequent; DROP INDEX book1_category"));
     }
-    const StoreStatus done = m_maintenance->restore(backup);
+    const StoreStatus done = m_maintenance->restore(backup, DatabaseKey::builtIn());
     QVERIFY2(done.ok(), qPrintable(done.error().text()));
 
     QStringList descending = ascending;
@@ -250,7 +250,7 @@ void DiaryMaintenanceTest::restoreRefusesWhatIsNotADiary()
         QVERIFY(connection.execute(
             kind == u"three tables"_s ? "DROP TABLE book4" : "DELETE FROM book2"));
     }
-    const StoreStatus done = m_maintenance->restore(source);
+    const StoreStatus done = m_maintenance->restore(source, DatabaseKey::builtIn());
     QVERIFY(!done.ok());
     QCOMPARE(done.error().kind, error);
     QCOMPARE(TempAppFolder::readFile(diary()), diaryBytes);
@@ -332,7 +332,7 @@ void DiaryMaintenanceTest::restoreLeavesDiaryInUse()
         QVERIFY(other.open(diary(), DatabaseKey::builtIn(), false));
         const Sqlite::Transaction reading(other, Sqlite::Transaction::Kind::Read);
         QVERIFY(reading.isActive());
-        const StoreStatus done = m_maintenance->restore(backup);
+        const StoreStatus done = m_maintenance->restore(backup, DatabaseKey::builtIn());
         QVERIFY(!done.ok());
         QCOMPARE(done.error().kind, StoreError::Kind::Locked);
     }

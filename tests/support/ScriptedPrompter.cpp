@@ -43,3 +43,9 @@ std::optional<QColor> ScriptedPrompter::chooseColour(const QColor &initial)
     m_prompts.append({ Dialog::Colour, QString(), QString(), initial });
     return nextAnswer(m_colours);
 }
+
+std::optional<QString> ScriptedPrompter::askPassword(const QString &title, const QString &text)
+{
+    m_prompts.append({ Dialog::Password, title, text, QColor() });
+    return nextAnswer(m_passwords);
+}

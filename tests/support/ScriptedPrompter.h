@@ -10,7 +10,7 @@
 class ScriptedPrompter final : public Prompter
 {
 public:
-    enum class Dialog { Question, OpenFile, SaveFile, Font, Colour };
+    enum class Dialog { Question, OpenFile, SaveFile, Font, Colour, Password };
 
     struct Prompt
     {
@@ -30,6 +30,8 @@ public:
     std::optional<QString> saveFile(const QString &title, const QString &filter) override;
     std::optional<FontChoice> chooseFont(const FontChoice &initial) override;
     std::optional<QColor> chooseColour(const QColor &initial) override;
+    // Recorded with its text as the filter.
+    std::optional<QString> askPassword(const QString &title, const QString &text) override;
 
     // Answers for the file dialogs, open and save alike; nothing stands for Cancel.
     void queueFile(const std::optional<QString> &path) { m_files.append(path); }
@@ -38,6 +40,7 @@ public:
     void queueAnswer(bool first) { m_answers.append(first); }
     void queueFont(const std::optional<FontChoice> &font) { m_fonts.append(font); }
     void queueColour(const std::optional<QColor> &colour) { m_colours.append(colour); }
+    void queuePassword(const std::optional<QString> &password) { m_passwords.append(password); }
 
     const QStringList &messages() const { return m_messages; }
     const QList<Prompt> &prompts() const { return m_prompts; }
@@ -54,4 +57,5 @@ private:
     QList<std::optional<QString>> m_files;
     QList<std::optional<FontChoice>> m_fonts;
     QList<std::optional<QColor>> m_colours;
+    QList<std::optional<QString>> m_passwords;
 };
