@@ -318,6 +318,8 @@ StoreStatus DiaryMaintenance::exportTo(Sqlite::Connection &connection, const Dat
         return failure(target,
             u"无法写入压缩文件：%1"_s.arg(
                 StoreError::fromEngine(target, connection.failure()).cause));
+    if (progress)
+        progress(total, total);
     return Done {};
 }
 

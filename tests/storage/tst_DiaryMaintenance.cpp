@@ -3,6 +3,8 @@
 #include "storage/DiaryMaintenance.h"
 #include "storage/DiaryStore.h"
 #include "storage/DiaryTemporaries.h"
+#include "storage/DiaryUnlock.h"
+#include "storage/PasswordKey.h"
 #include "storage/Sqlite.h"
 #include "support/PlainDatabase.h"
 #include "support/TempAppFolder.h"
@@ -55,6 +57,7 @@ private slots:
     void failedCompactionLeavesDiary_data();
     void failedCompactionLeavesDiary();
     void restoreLeavesDiaryInUse();
+    void reencryptionChangesWhatOpensTheDiary();
     void leftoversOfUnfinishedWorkAreRemoved();
 
 private:
@@ -372,3 +375,41 @@ void DiaryMaintenanceTest::leftoversOfUnfinishedWorkAreRemoved()
 
 QTEST_GUILESS_MAIN(DiaryMaintenanceTest)
 #include "tst_DiaryMaintenance.moc"
+
+// From the initial password to two of the user's own and back: after each change exactly the new
+// password opens the diary, with every entry, an account row that holds the password only while
+// it is the initial one, a progress report that reaches the end, and nothing left beside it.
+void DiaryMaintenanceTest::reencryptionChangesWhatOpensTheDiary()
+{
+    m_store.reset();
+    QVERIFY(DiaryStore(diary(), DatabaseKey::builtIn())
+                .insertEntry(entry(u"20261212110000"_s, 200000))
+                .ok());
+    const QStringList passwords { u"574"_s, u"春天"_s, u"it's 100%"_s, u"574"_s };
+    DatabaseKey current = DatabaseKey::builtIn();
+    for (qsizetype step = 1; step < passwords.size(); ++step) {
+        const QString &password = passwords[step];
+        const std::optional<DatabaseKey> next = PasswordKey::fresh(password);
+        qint64 reported = 0;
+        qint64 total = 0;
+        const StoreStatus done
+            = DiaryMaintenance(diary(), current).reencrypt(*next, [&](qint64 bytes, qint64 of) {
+                  reported = bytes;
+                  total = of;
+              });
+        QVERIFY2(done.ok(), qPrintable(done.error().text()));
+        QVERIFY(total > 0 && reported > 0 && reported <= total);
+        for (const QString &tried : { passwords[step - 1], password }) {
+            const StoreResult<DiaryUnlock::Attempt> attempt
+                = DiaryUnlock::tryPassword(diary(), tried);
+            QVERIFY(attempt.ok());
+            QCOMPARE(attempt->opened.has_value(), tried == password);
+        }
+        DiaryStore reopened(diary(), *next);
+        QCOMPARE(keysIn(reopened), QStringList({ u"20261212100000"_s, u"20261212110000"_s }));
+        QCOMPARE(reopened.findEntry(u"20261212110000"_s).value()->body, entry(u""_s, 200000).body);
+        QCOMPARE(reopened.readAccount()->password, next->isBuiltIn() ? password : QString());
+        QCOMPARE(besideDiary(), QStringList());
+        current = *next;
+    }
+}
