@@ -30,6 +30,7 @@ private slots:
     void saveFileKeepsTypedNameWithoutQuestion();
     void fontDialogAnswersFontAndStyle();
     void colourDialogStartsOnInitialColour();
+    void passwordDialogHidesWhatIsTypedAndReportsCancel();
 
 private:
     // Runs answer on the next modal dialog of that type as soon as it is shown.
@@ -206,6 +207,26 @@ void PrompterTest::colourDialogStartsOnInitialColour()
 
     onNextDialog<QColorDialog>([](QColorDialog &dialog) { dialog.reject(); });
     QCOMPARE(prompter.chooseColour(Qt::black), std::nullopt);
+}
+
+void PrompterTest::passwordDialogHidesWhatIsTypedAndReportsCancel()
+{
+    bool styled = false;
+    QtPrompter prompter([&styled](QWidget &) { styled = true; });
+    QString title;
+    onNextDialog<QDialog>([&](QDialog &dialog) {
+        title = dialog.windowTitle();
+        auto *box = dialog.findChild<QLineEdit *>();
+        QCOMPARE(box->echoMode(), QLineEdit::Password);
+        QTest::keyClicks(box, u"it's 100%"_s);
+        dialog.accept();
+    });
+    QCOMPARE(prompter.askPassword(u"还原数据"_s, u"请输入当时的密码："_s), u"it's 100%"_s);
+    QCOMPARE(title, u"还原数据"_s);
+    QVERIFY(styled);
+
+    onNextDialog<QDialog>([](QDialog &dialog) { dialog.reject(); });
+    QCOMPARE(prompter.askPassword(u"还原数据"_s, u"请输入当时的密码："_s), std::nullopt);
 }
 
 QTEST_MAIN(PrompterTest)
