@@ -86,6 +86,11 @@ bool RichTextBox::insertPicture(const QByteArray &bytes, QSizeF displaySize)
     return true;
 }
 
+void RichTextBox::pasteFrom(const QMimeData &data)
+{
+    insertFromMimeData(&data);
+}
+
 bool RichTextBox::hasStyle(Style style) const
 {
     const QList<QTextCharFormat> formats = selectionFormats();

@@ -32,6 +32,9 @@ public:
     void deleteForward();
     // False, changing nothing, when the bytes are not a PNG, JPEG or GIF picture.
     bool insertPicture(const QByteArray &bytes, QSizeF displaySize = {});
+    // Inserts the data exactly as pasting it from the clipboard would, without the data passing
+    // through the system clipboard, where every other program could read it.
+    void pasteFrom(const QMimeData &data);
 
     // A style reads true only when the whole selection has it; a value that changes within the
     // selection reads as at its start. At a caret, reads and writes concern what is typed next.

@@ -6,13 +6,12 @@
 #include "platform/RichTextBox.h"
 
 #include <QBuffer>
-#include <QClipboard>
 #include <QFile>
-#include <QGuiApplication>
 #include <QImage>
 #include <QImageReader>
 #include <QMimeData>
 #include <QSaveFile>
+#include <QScopeGuard>
 #include <QTextDocument>
 
 #include <algorithm>
@@ -90,6 +89,9 @@ void PictureInserter::insertEmoticon()
 
 bool PictureInserter::pastePicture(const QString &path)
 {
+    // The scaled copy is a picture of the entry outside the encrypted diary: it goes as soon as
+    // the command ends, however it ends, and so does one that an earlier run left behind.
+    const auto removeScaledCopy = qScopeGuard([this] { QFile::remove(m_paths.scaledPicture()); });
     const QByteArray original = readSmallFile(path);
     const QImage image = decoded(original);
     if (image.isNull())
@@ -97,7 +99,8 @@ bool PictureInserter::pastePicture(const QString &path)
     const QByteArray bytes = pictureToPaste(original, image);
     if (bytes.isEmpty())
         return false;
-    return paste(bytes);
+    paste(bytes);
+    return true;
 }
 
 QByteArray PictureInserter::pictureToPaste(const QByteArray &original, const QImage &image) const
@@ -135,19 +138,13 @@ int PictureInserter::writingWidth() const
     return std::max(1, lineWidth - 2 * int(std::ceil(m_body.document()->documentMargin())));
 }
 
-bool PictureInserter::paste(const QByteArray &bytes)
+void PictureInserter::paste(const QByteArray &bytes)
 {
-    auto *data = new QMimeData;
+    // Pasted, so that it lands as any pasted picture does, but not through the system clipboard:
+    // there every other program could read it, and the user's own contents would be lost.
+    QMimeData data;
     const bool jpeg = DocumentPicture::kindOf(bytes) == DocumentPicture::Kind::Jpeg;
-    const QString format = jpeg ? u"image/jpeg"_s : u"image/png"_s;
-    data->setData(format, bytes);
-    QClipboard *clipboard = QGuiApplication::clipboard();
-    clipboard->clear();
-    clipboard->setMimeData(data);
-    const QMimeData *held = clipboard->mimeData();
-    if (!held || !held->hasFormat(format))
-        return false;
+    data.setData(jpeg ? u"image/jpeg"_s : u"image/png"_s, bytes);
     m_body.setFocus();
-    m_body.paste();
-    return true;
+    m_body.pasteFrom(data);
 }

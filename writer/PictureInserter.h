@@ -7,9 +7,10 @@ class Prompter;
 class QImage;
 class RichTextBox;
 
-// The writer's "图片" and "QQ动画" commands: a picture enters the body through the clipboard, a
-// wide one first scaled to the page's writing width by way of the scaled-picture file; an
-// emoticon is placed at the caret as an animated GIF.
+// The writer's "图片" and "QQ动画" commands: a picture is pasted into the body, a wide one first
+// scaled to the page's writing width by way of the scaled-picture file; an emoticon is placed at
+// the caret as an animated GIF. Neither leaves a trace outside the body: the system clipboard
+// stays as the user left it, and the scaled-picture file is removed.
 class PictureInserter : public QObject
 {
     Q_OBJECT
@@ -30,8 +31,7 @@ private:
     QByteArray pictureToPaste(const QByteArray &original, const QImage &image) const;
     QByteArray scaledCopy(const QByteArray &original, const QImage &image) const;
     int writingWidth() const;
-    // False when the clipboard would not take the picture.
-    bool paste(const QByteArray &bytes);
+    void paste(const QByteArray &bytes);
 
     RichTextBox &m_body;
     Prompter &m_prompter;

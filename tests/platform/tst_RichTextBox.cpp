@@ -550,21 +550,32 @@ void RichTextBoxTest::pastedPictureIsInserted()
     QFETCH(QString, format);
     QFETCH(QByteArray, bytes);
 
-    auto *data = new QMimeData;
-    data->setData(format, bytes);
-    QApplication::clipboard()->setMimeData(data);
+    QMimeData data;
+    data.setData(format, bytes);
+    auto *held = new QMimeData;
+    held->setData(format, bytes);
+    QApplication::clipboard()->setMimeData(held);
 
-    RichTextBox box;
-    box.replaceSelection(u"左右"_s);
-    select(box, 1, 1);
-    box.paste();
-    QCOMPARE(picturesOf(*box.document()), QList<QByteArray> { bytes });
-    QCOMPARE(box.toPlainText(), u"左\uFFFC右"_s);
-    QCOMPARE(box.textCursor().position(), 2);
+    // Data pasted without the clipboard lands exactly as the same data pasted from it.
+    QByteArray fromClipboard;
+    for (const bool viaClipboard : { true, false }) {
+        RichTextBox box;
+        const auto paste = [&] { viaClipboard ? box.paste() : box.pasteFrom(data); };
+        box.replaceSelection(u"左右"_s);
+        select(box, 1, 1);
+        paste();
+        QCOMPARE(picturesOf(*box.document()), QList<QByteArray> { bytes });
+        QCOMPARE(box.toPlainText(), u"左\uFFFC右"_s);
+        QCOMPARE(box.textCursor().position(), 2);
 
-    box.setReadOnly(true);
-    box.paste();
-    QCOMPARE(picturesOf(*box.document()).size(), 1);
+        box.setReadOnly(true);
+        paste();
+        QCOMPARE(picturesOf(*box.document()).size(), 1);
+        if (viaClipboard)
+            fromClipboard = box.rtf();
+        else
+            QCOMPARE(box.rtf(), fromClipboard);
+    }
 }
 
 void RichTextBoxTest::insertPictureTakesOnlyPictures()

@@ -18,6 +18,7 @@
 #include <QBuffer>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QDir>
 #include <QFileInfo>
 #include <QImage>
 #include <QLineEdit>
@@ -128,6 +129,10 @@ private slots:
     void smallPictureIsPastedAtItsOwnSize();
     void widePictureIsScaledToTheWritingWidth_data();
     void widePictureIsScaledToTheWritingWidth();
+    void scaledPictureDoesNotOutliveTheCommand_data();
+    void scaledPictureDoesNotOutliveTheCommand();
+    void clipboardIsLeftAsItWas_data();
+    void clipboardIsLeftAsItWas();
     void pictureReplacesTheSelection();
     void unreadableFilesAreRefused_data();
     void unreadableFilesAreRefused();
@@ -174,11 +179,6 @@ void PictureInserterTest::smallPictureIsPastedAtItsOwnSize()
     QCOMPARE(DocumentPicture::naturalSize(pictures[0].bytes), size);
     QCOMPARE(f.body().toPlainText(), u"前\uFFFC后"_s);
     QVERIFY(!QFileInfo::exists(f.folder.paths().scaledPicture()));
-    // The picture stays on the clipboard, as any paste source would.
-    const QMimeData *held = QApplication::clipboard()->mimeData();
-    QVERIFY(held
-        && (held->data(u"image/jpeg"_s) == pictures[0].bytes
-            || held->data(u"image/png"_s) == pictures[0].bytes));
 }
 
 void PictureInserterTest::widePictureIsScaledToTheWritingWidth_data()
@@ -195,16 +195,12 @@ void PictureInserterTest::widePictureIsScaledToTheWritingWidth()
     QFETCH(QByteArray, bytes);
     QFETCH(DocumentPicture::Kind, kind);
     Fixture f;
-    const QString btemp = f.folder.paths().scaledPicture();
-    f.folder.writeFile(btemp, "an earlier picture");
-
     f.choose(f.file(u"wide.jpg"_s, bytes), u"Command20"_s);
 
     QVERIFY(f.prompter.messages().isEmpty());
     const auto pictures = f.pictures();
     QCOMPARE(pictures.size(), 1);
     QCOMPARE(pictures[0].kind, kind);
-    QCOMPARE(pictures[0].bytes, TempAppFolder::readFile(btemp));
     const RichTextBox &body = f.body();
     const int writingWidth
         = body.lineWrapColumnOrWidth() - 2 * int(std::ceil(body.document()->documentMargin()));
@@ -212,9 +208,82 @@ void PictureInserterTest::widePictureIsScaledToTheWritingWidth()
         QSize(writingWidth, qRound(writingWidth / 2.0)));
     // Wider than the page's text column would run under its frame.
     QVERIFY(writingWidth < body.width());
-    QCOMPARE(QApplication::clipboard()->mimeData()->hasFormat(
-                 kind == DocumentPicture::Kind::Jpeg ? u"image/jpeg"_s : u"image/png"_s),
-        true);
+}
+
+void PictureInserterTest::scaledPictureDoesNotOutliveTheCommand_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("inserted");
+    QTest::newRow("wide picture, scaled") << jpeg({ 1000, 500 }) << 1;
+    QTest::newRow("small picture") << jpeg({ 100, 60 }) << 1;
+    QTest::newRow("refused picture") << jpeg({ 1000, 500 }).left(200) << 0;
+}
+
+// The scaled copy holds a picture of the entry outside the encrypted diary; one left by an
+// earlier run goes as well.
+void PictureInserterTest::scaledPictureDoesNotOutliveTheCommand()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, inserted);
+    Fixture f;
+    const QDir user(f.folder.paths().userFolder());
+    const QStringList before
+        = user.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    f.folder.writeFile(f.folder.paths().scaledPicture(), "an earlier picture");
+
+    f.choose(f.file(u"p.jpg"_s, bytes), u"Command20"_s);
+
+    QCOMPARE(f.pictures().size(), inserted);
+    QCOMPARE(f.prompter.messages().size(), 1 - inserted);
+    QCOMPARE(user.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), before);
+}
+
+void PictureInserterTest::clipboardIsLeftAsItWas_data()
+{
+    QTest::addColumn<QStringList>("formats");
+    QTest::newRow("empty") << QStringList();
+    QTest::newRow("text") << QStringList { u"text/plain"_s };
+    QTest::newRow("picture") << QStringList { u"image"_s };
+    QTest::newRow("text, HTML, picture and a program's own format")
+        << QStringList { u"text/plain"_s, u"text/html"_s, u"image"_s,
+               u"application/x-other-program"_s };
+}
+
+void PictureInserterTest::clipboardIsLeftAsItWas()
+{
+    QFETCH(QStringList, formats);
+    QClipboard *clipboard = QApplication::clipboard();
+    clipboard->clear();
+    if (!formats.isEmpty()) {
+        auto *data = new QMimeData;
+        for (const QString &format : formats) {
+            if (format == u"image"_s)
+                data->setImageData(gradient({ 30, 20 }));
+            else
+                data->setData(format, format.toUtf8() + " 甲乙");
+        }
+        clipboard->setMimeData(data);
+    }
+    const auto held = [clipboard] {
+        QMap<QString, QByteArray> contents;
+        if (const QMimeData *data = clipboard->mimeData()) {
+            for (const QString &format : data->formats())
+                contents.insert(format, data->data(format));
+        }
+        return contents;
+    };
+    const QMap<QString, QByteArray> before = held();
+    QCOMPARE(before.isEmpty(), formats.isEmpty());
+    const QImage image = clipboard->image();
+
+    Fixture f;
+    f.choose(f.file(u"small.jpg"_s, jpeg({ 100, 60 })), u"Command20"_s);
+    f.choose(f.file(u"wide.jpg"_s, jpeg({ 1000, 500 })), u"Command20"_s);
+
+    QCOMPARE(f.pictures().size(), 2);
+    QCOMPARE(held().keys(), before.keys());
+    QCOMPARE(held(), before);
+    QCOMPARE(clipboard->image(), image);
 }
 
 void PictureInserterTest::pictureReplacesTheSelection()
