@@ -54,10 +54,10 @@ def done(what):
     print('  ok  ' + what)
 
 
-def write_red_png(path, size):
-    """A solid red RGB PNG, written by hand so the run needs no image tools."""
+def write_png(path, size, colour=RED):
+    """A solid RGB PNG, written by hand so the run needs no image tools."""
     w, h = size
-    rows = b''.join(b'\x00' + bytes(RED) * w for _ in range(h))
+    rows = b''.join(b'\x00' + bytes(colour) * w for _ in range(h))
 
     def chunk(kind, data):
         return (struct.pack('>I', len(data)) + kind + data +
@@ -177,6 +177,41 @@ class Scenario:
             return body if body is not None and body.text else None
         return p.wait_for(entry_shown, 10, what='an entry in the reader after choosing 全部')
 
+    def open_writer(self):
+        self.choose_from_main_menu('记事')
+        body = self.p.wait_for(lambda: self.body(WRITER), 10, what='the writer')
+        done('记事 opened the writer')
+        return body
+
+    def choose_picture(self, path):
+        """Clicks 图片 and gives path to its file dialog."""
+        p = self.p
+        p.click(p.get(name=WRITER, role='push button'))
+        dialog = p.wait_for(lambda: p.find(role='dialog'), 10, what='the picture file dialog')
+        name_box = p.get(role='text', window=dialog.name, focused=True, timeout=5)
+        p.click(name_box)
+        p.type_text(path, via='keys')
+        p.wait_for(lambda: p.get(role='text', window=dialog.name, focused=True).text == path, 5,
+                   what='the path in the file name box')
+        p.key('Return')
+        p.wait_for(lambda: p.find(role='dialog', name=dialog.name) is None, 10,
+                   what='the file dialog to close')
+
+    def insert_picture(self, path, body_after):
+        """Inserts the picture at path through 图片; the writer's body then reads body_after."""
+        self.choose_picture(path)
+        self.p.wait_for(lambda: self.body(WRITER).text == body_after, 5,
+                        what='the body to read %r after the picture' % body_after)
+        done('the picture went in through the file dialog')
+
+    def save_and_show_entry(self):
+        """Saves the writer's entry and shows it in the reader that follows."""
+        p = self.p
+        p.click(p.get(name='保存', role='push button'))
+        p.wait_for(lambda: p.find(name=WRITER) is None and self.body(READER), 15,
+                   what='the reader after saving')
+        return self.show_all_entries()
+
     def choose_from_main_menu(self, item):
         p = self.p
         p.click(p.get(name='菜单', window='Vellumine'))
@@ -193,27 +228,13 @@ class Scenario:
             empty = self.body(READER)
             check(empty is not None and empty.text == '', 'a fresh diary shows an empty reader page')
 
-            self.choose_from_main_menu('记事')
-            body = p.wait_for(lambda: self.body(WRITER), 10, what='the writer')
-            done('记事 opened the writer')
-
+            body = self.open_writer()
             p.click(body)
             p.type_text('x', via='keys')
             p.key('Return')
             p.wait_for(lambda: self.body(WRITER).text == 'x\n', 5, what="the writer's body to read 'x\\n'")
 
-            p.click(p.get(name=WRITER, role='push button'))
-            dialog = p.wait_for(lambda: p.find(role='dialog'), 10, what='the picture file dialog')
-            name_box = p.get(role='text', window=dialog.name, focused=True, timeout=5)
-            p.click(name_box)
-            p.type_text(picture, via='keys')
-            p.wait_for(lambda: p.get(role='text', window=dialog.name, focused=True).text == picture, 5,
-                       what='the path in the file name box')
-            p.key('Return')
-            p.wait_for(lambda: p.find(role='dialog') is None, 10, what='the file dialog to close')
-            p.wait_for(lambda: self.body(WRITER).text == 'x\n' + OBJECT, 5,
-                       what='the picture to follow the first line in the body')
-            done('the picture went in through the file dialog')
+            self.insert_picture(picture, 'x\n' + OBJECT)
 
             p.key('ctrl+End')
             p.type_text(PASTED, via='paste')
@@ -223,10 +244,7 @@ class Scenario:
             self.check_body_text(body, 'writer')
             self.look_at_body(body, 'writer-before-save')
 
-            p.click(p.get(name='保存', role='push button'))
-            p.wait_for(lambda: p.find(name=WRITER) is None and self.body(READER), 15,
-                       what='the reader after saving')
-            body = self.show_all_entries()
+            body = self.save_and_show_entry()
             self.check_body_text(body, 'reader after saving')
             self.look_at_body(body, 'reader-after-save')
 
@@ -256,8 +274,11 @@ class Scenario:
             pass
 
 
-def main():
-    ap = argparse.ArgumentParser(description=__doc__.split('\n\n')[0])
+def run_main(doc, scenario, passed):
+    """The command line the scenarios share, as described above. scenario(probe, app, scratch,
+    shots) drives a fresh copy of the program in the folder app and raises Failure; passed is
+    printed after PASS."""
+    ap = argparse.ArgumentParser(description=doc.split('\n\n')[0])
     ap.add_argument('app_dir', nargs='?',
                     default=os.environ.get('VELLUMINE_APP_DIR', os.path.join(REPO, 'build', 'Vellumine')))
     ap.add_argument('guiprobe_dir', nargs='?',
@@ -280,10 +301,7 @@ def main():
     shots = os.path.abspath(args.shots) if args.shots else os.path.join(scratch, 'shots')
     os.makedirs(shots, exist_ok=True)
     try:
-        app = fresh_app_copy(app_dir, scratch)
-        picture = os.path.join(scratch, 'red.png')
-        write_red_png(picture, PICTURE_SIZE)
-        Scenario(probe, app, shots).run(picture)
+        scenario(probe, fresh_app_copy(app_dir, scratch), scratch, shots)
     except Exception as e:
         print('FAIL: %s' % (e if isinstance(e, Failure) else repr(e)))
         print('screenshots in %s' % shots)
@@ -293,9 +311,18 @@ def main():
             shutil.rmtree(scratch, ignore_errors=True)
         else:
             shutil.rmtree(os.path.join(scratch, 'app'), ignore_errors=True)
-    print('PASS: text pasted behind a picture was saved as text, with the picture once '
-          '(screenshots in %s)' % shots)
+    print('PASS: %s (screenshots in %s)' % (passed, shots))
     return 0
+
+
+def main():
+    def scenario(probe, app, scratch, shots):
+        picture = os.path.join(scratch, 'red.png')
+        write_png(picture, PICTURE_SIZE)
+        Scenario(probe, app, shots).run(picture)
+
+    return run_main(__doc__, scenario,
+                    'text pasted behind a picture was saved as text, with the picture once')
 
 
 if __name__ == '__main__':
