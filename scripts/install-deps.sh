@@ -11,6 +11,8 @@ packages=(
   # run: Chinese standard buttons, the fonts entries and settings name, more picture formats
   qt6-translations-l10n fonts-noto-cjk fonts-arphic-ukai fonts-urw-base35 fonts-dejavu-core
   qt6-image-formats-plugins
+  # run: Qt Keychain loads libsecret itself to reach the desktop's Secret Service
+  libsecret-1-0
   # the formatting check of the tests
   clang-format
   # make package: CPack finds the package's library dependencies with dpkg-shlibdeps
