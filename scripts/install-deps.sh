@@ -15,6 +15,8 @@ packages=(
   libsecret-1-0
   # the formatting check of the tests
   clang-format
+  # the secret store's test: a private session bus with gnome-keyring's Secret Service on it
+  dbus-daemon gnome-keyring
   # make package: CPack finds the package's library dependencies with dpkg-shlibdeps
   dpkg-dev file
   # a virtual display to run and look at the program where there is no screen
