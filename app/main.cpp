@@ -27,7 +27,7 @@ int main(int argc, char *argv[])
     SoundEffectPlayer sound;
     AppPaths paths = AppPaths::forProgramIn(QApplication::applicationDirPath());
     // A portable folder comes with its user folder; an installed copy makes one for each user.
-    if (QString problem; paths.isInstalledCopy() && !paths.createUserFolder(problem)) {
+    if (QString problem; !paths.prepareUserFolder(problem)) {
         prompter.message(problem);
         return 1;
     }

@@ -1,7 +1,12 @@
 #include "platform/AppPaths.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+
+#include <unistd.h>
+
+#include <cerrno>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -17,10 +22,12 @@ AppPaths::AppPaths(QString programFolder, QString dataFolder)
 
 AppPaths AppPaths::forProgramIn(const QString &programFolder)
 {
+    const AppPaths portable(programFolder);
+    // Starting an empty diary elsewhere would make the user's own look lost.
     const bool installed
         = QFileInfo::exists(QDir(programFolder).filePath(QString::fromLatin1(installedCopyMarker)))
-        || !QFileInfo(programFolder).isWritable();
-    return installed ? AppPaths(programFolder, userDataFolder()) : AppPaths(programFolder);
+        || (!QFileInfo(programFolder).isWritable() && !QFileInfo::exists(portable.database()));
+    return installed ? AppPaths(programFolder, userDataFolder()) : portable;
 }
 
 QString AppPaths::userDataFolder()
@@ -85,5 +92,23 @@ bool AppPaths::createUserFolder(QString &problem) const
         return true;
     problem = u"无法建立用户文件夹 %1，日记无法保存。请检查该位置是否可以写入。"_s.arg(
         QDir::toNativeSeparators(folder));
+    return false;
+}
+
+bool AppPaths::prepareUserFolder(QString &problem) const
+{
+    if (isInstalledCopy())
+        return createUserFolder(problem);
+    const QString folder = userFolder();
+    // A portable copy never had its user folder made by the program; without one there is no
+    // diary to speak of yet, and the store says what is missing when it is first needed.
+    if (!QFileInfo(folder).isDir() || ::access(QFile::encodeName(folder).constData(), W_OK) == 0)
+        return true;
+    const int refusal = errno;
+    const QString why = refusal == EROFS ? u"它在只读的磁盘上"_s : u"您没有写入它的权限"_s;
+    problem = u"日记保存在文件夹 %1 里，但这个文件夹不能写入：%2。"
+              u"程序没有另建一本日记；请让这个文件夹可以写入，"
+              u"或者把整个程序文件夹复制到可以写入的地方再启动。"_s.arg(
+                  QDir::toNativeSeparators(folder), why);
     return false;
 }

@@ -19,8 +19,9 @@ public:
     // An installed copy whose user keeps the diary in dataFolder.
     AppPaths(QString programFolder, QString dataFolder);
 
-    // Decides from the running system: a program folder that is marked or cannot be written to
-    // is an installed copy.
+    // Decides from the running system: a program folder that is marked, or that cannot be
+    // written to and holds no diary, is an installed copy. A diary beside the program is always
+    // the one used, even in a folder the program cannot write to.
     static AppPaths forProgramIn(const QString &programFolder);
     // $XDG_DATA_HOME/vellumine, or ~/.local/share/vellumine.
     static QString userDataFolder();
@@ -45,6 +46,9 @@ public:
 
     // Creates the user folder with its parents; on failure, problem says so to the user.
     bool createUserFolder(QString &problem) const;
+    // Whether the diary can be kept in the user folder: an installed copy creates it, a portable
+    // one must be able to write to the one it has. On failure, problem says so to the user.
+    bool prepareUserFolder(QString &problem) const;
 
 private:
     QString userFirst(const QString &relativePath) const;

@@ -2,8 +2,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <unistd.h>
 
 #include <optional>
 
@@ -46,15 +50,27 @@ void writeFile(const QString &path)
     QVERIFY(file.write("x") == 1);
 }
 
-// Root may write to any folder, so read-only cases can only be seen by other users.
+void setImmutable(const QString &folder, bool immutable)
+{
+    QProcess chattr;
+    chattr.start(u"chattr"_s, { immutable ? u"+i"_s : u"-i"_s, folder });
+    chattr.waitForFinished();
+}
+
+// Root may write to any folder whatever its permissions, but not to an immutable one, which
+// only root may make; other users lack chattr's right and are stopped by the permissions.
 bool canTakeAwayWriting(const QString &folder)
 {
     QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    if (QFileInfo(folder).isWritable())
+        setImmutable(folder, true);
     return !QFileInfo(folder).isWritable();
 }
 
 void giveBackWriting(const QString &folder)
 {
+    if (::geteuid() == 0)
+        setImmutable(folder, false);
     QFile::setPermissions(
         folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
@@ -151,33 +167,62 @@ void AppPathsTest::runningSystemDecidesWhetherInstalled_data()
 {
     QTest::addColumn<bool>("marked");
     QTest::addColumn<bool>("readOnly");
+    QTest::addColumn<QString>("diary");
     QTest::addColumn<bool>("expectInstalled");
+    QTest::addColumn<bool>("expectUsable");
 
-    QTest::newRow("writable folder: portable") << false << false << false;
-    QTest::newRow("marked folder: installed") << true << false << true;
-    QTest::newRow("read-only folder: installed") << false << true << true;
+    QTest::newRow("writable folder: portable") << false << false << QString() << false << true;
+    QTest::newRow("marked folder: installed") << true << false << QString() << true << true;
+    QTest::newRow("read-only folder: installed") << false << true << QString() << true << true;
+    QTest::newRow("read-only folder with a diary: the diary is used")
+        << false << true << u"writable"_s << false << true;
+    // Said at start-up rather than a second, empty diary made elsewhere.
+    QTest::newRow("diary in a read-only user folder: reported")
+        << false << true << u"read-only"_s << false << false;
+    QTest::newRow("diary in a read-only user folder of a writable copy: reported")
+        << false << false << u"read-only"_s << false << false;
 }
 
 void AppPathsTest::runningSystemDecidesWhetherInstalled()
 {
     QFETCH(bool, marked);
     QFETCH(bool, readOnly);
+    QFETCH(QString, diary);
     QFETCH(bool, expectInstalled);
+    QFETCH(bool, expectUsable);
 
     QTemporaryDir data;
     const ScopedVariable dataHome("XDG_DATA_HOME", data.path().toUtf8());
     QTemporaryDir program;
+    const QString portableUser = program.filePath(u"user"_s);
     if (marked)
         writeFile(program.filePath(QString::fromLatin1(AppPaths::installedCopyMarker)));
+    if (!diary.isEmpty())
+        writeFile(AppPaths(program.path()).database());
+    const auto giveEverythingBack = qScopeGuard([&] {
+        giveBackWriting(portableUser);
+        giveBackWriting(program.path());
+    });
+    if (diary == u"read-only"_s && !canTakeAwayWriting(portableUser))
+        QSKIP("this user may write to every folder");
     if (readOnly && !canTakeAwayWriting(program.path()))
         QSKIP("this user may write to every folder");
 
     const AppPaths paths = AppPaths::forProgramIn(program.path());
-    giveBackWriting(program.path());
+    QString problem;
+    const bool usable = paths.prepareUserFolder(problem);
 
     QCOMPARE(paths.isInstalledCopy(), expectInstalled);
     QCOMPARE(paths.folder(), program.path());
     QCOMPARE(paths.dataFolder(), expectInstalled ? data.filePath(u"vellumine"_s) : program.path());
+    QCOMPARE(usable, expectUsable);
+    QCOMPARE(problem.isEmpty(), expectUsable);
+    if (!expectUsable) {
+        QVERIFY2(problem.contains(portableUser), qPrintable(problem));
+        QVERIFY2(problem.contains(u"没有写入它的权限"_s), qPrintable(problem));
+    }
+    // No second diary, nor its folder, behind the user's back.
+    QCOMPARE(QFileInfo::exists(data.filePath(u"vellumine"_s)), expectInstalled);
 }
 
 void AppPathsTest::dataFolderFollowsXdgDataHome_data()
