@@ -3,7 +3,10 @@
 #include "bench/BenchPicture.h"
 #include "format/RtfHex.h"
 #include "storage/DatabaseKey.h"
+#include "storage/DiaryMaintenance.h"
 #include "storage/DiaryStore.h"
+#include "storage/DiaryTemporaries.h"
+#include "storage/PasswordKey.h"
 #include "storage/Sqlite.h"
 
 #include <QDateTime>
@@ -110,6 +113,21 @@ QString databasePath()
     return folder() + u"/user/user.dbf"_s;
 }
 
+QString protectedFolder()
+{
+    return folder() + u"/protected"_s;
+}
+
+QString protectedDatabasePath()
+{
+    return protectedFolder() + u"/user/user.dbf"_s;
+}
+
+QString password()
+{
+    return u"鲸落之年"_s;
+}
+
 QByteArray body(QRandomGenerator &random, int bytes)
 {
     QByteArray text(bytes, ' ');
@@ -135,6 +153,24 @@ void ensure()
     fill(filling);
     if (!QFile::rename(filling, databasePath()))
         qFatal("cannot move the filled diary into place");
+}
+
+void ensureProtected()
+{
+    if (QFile::exists(protectedDatabasePath()))
+        return;
+    ensure();
+    QDir().mkpath(protectedFolder() + u"/user"_s);
+    // Made under another name, as the diary is filled, and through a backup, which keeps writers
+    // of the diary out while it copies.
+    const QString making = protectedDatabasePath() + u".making"_s;
+    DiaryTemporaries::remove(making);
+    DiaryTemporaries::removeLeftovers(making);
+    const std::optional<DatabaseKey> key = PasswordKey::fresh(password());
+    if (!key || !DiaryMaintenance(databasePath(), DatabaseKey::builtIn()).backup(making)
+        || !DiaryMaintenance(making, DatabaseKey::builtIn()).reencrypt(*key)
+        || !QFile::rename(making, protectedDatabasePath()))
+        qFatal("cannot make the diary under a password");
 }
 
 void evictFromPageCache()

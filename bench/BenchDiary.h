@@ -20,11 +20,19 @@ QString commonWord();
 QString folder();
 QString databasePath();
 
+// The same diary under a password of its own, in a program folder of its own inside folder(): the
+// login with a password opens it. Made once from a copy of the diary and kept, as the diary is.
+QString protectedFolder();
+QString protectedDatabasePath();
+QString password();
+
 // An RTF body of the given number of random letters.
 QByteArray body(QRandomGenerator &random, int bytes);
 
 // Fills the diary unless it is there already.
 void ensure();
+// Makes the diary under a password unless it is there already.
+void ensureProtected();
 
 // Drops the diary file from the system's page cache, as a restart of the computer would.
 void evictFromPageCache();

@@ -1,8 +1,9 @@
 // Times the program as its user meets it on the lifetime diary, with the windows main() makes:
-// from the press of "确定" in the login dialog until the reader has painted its first entry,
-// switching lists and searching in the reader. Two modes run a whole process for the report
-// script to time or weigh: --until-cover ends once the cover is painted, --until-reader once the
-// reader has painted its first entry.
+// from the press of "确定" in the login dialog until the reader has painted its first entry, on the
+// diary with the built-in key and on the same diary under a password, whose key the login makes
+// first (timed alone as well); switching lists and searching in the reader. Two modes run a whole
+// process for the report script to time or weigh: --until-cover ends once the cover is painted,
+// --until-reader once the reader has painted its first entry.
 #include "app/AppContext.h"
 #include "app/CoverWindow.h"
 #include "app/LoginDialog.h"
@@ -17,6 +18,7 @@
 #include "platform/SoundEffectPlayer.h"
 #include "platform/Toolkit.h"
 #include "reader/ReaderWindow.h"
+#include "storage/PasswordKey.h"
 
 #include <benchmark/benchmark.h>
 
@@ -34,16 +36,23 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-// The objects main() makes, over the benchmark folder, which holds the shipped skins and sound
-// beside the diary as a portable copy of the program does.
+// The objects main() makes, over a benchmark folder, which holds the shipped skins and sound
+// beside the diary as a portable copy of the program does, and the password of its diary.
 struct Program
 {
+    explicit Program(const QString &folder = BenchDiary::folder(),
+        QString diaryPassword = PasswordKey::initialPassword())
+        : context(AppPaths(folder), prompter, secrets, clock, sound)
+        , password(std::move(diaryPassword))
+    { }
+
     AbortingPrompter prompter;
     KeychainSecretStore secrets;
     SystemClock clock;
     SoundEffectPlayer sound;
-    AppContext context { AppPaths(BenchDiary::folder()), prompter, secrets, clock, sound };
+    AppContext context;
     MenuHost menuHost { context };
+    QString password;
 
     CoverWindow &showCover()
     {
@@ -54,11 +63,10 @@ struct Program
         return *cover;
     }
 
-    // The initial password, as the dialog's hint tells it.
     QPushButton &loginWithPassword(CoverWindow &cover)
     {
         LoginDialog &login = LoginDialog::showFor(context, cover);
-        login.findChild<QLineEdit *>(u"Text1"_s)->setText(u"574"_s);
+        login.findChild<QLineEdit *>(u"Text1"_s)->setText(password);
         QCoreApplication::processEvents();
         return *login.findChild<QPushButton *>(u"Command1"_s);
     }
@@ -87,14 +95,14 @@ struct Program
     }
 };
 
-void copyShippedFiles()
+void copyShippedFiles(const QString &programFolder)
 {
     const QDir resources(QStringLiteral(VELLUMINE_SOURCE_DIR "/resources"));
     for (const QString &folder : { u"skin"_s, u"sud"_s }) {
-        QDir().mkpath(BenchDiary::folder() + u'/' + folder);
+        QDir().mkpath(programFolder + u'/' + folder);
         for (const QString &name : QDir(resources.filePath(folder)).entryList(QDir::Files))
             QFile::copy(resources.filePath(folder + u'/' + name),
-                BenchDiary::folder() + u'/' + folder + u'/' + name);
+                programFolder + u'/' + folder + u'/' + name);
     }
 }
 
@@ -104,16 +112,39 @@ Program &program()
     return shared;
 }
 
-void BM_LoginUntilReaderShowsFirstEntry(benchmark::State &state)
+// Made the first time it is asked for, since making its diary takes a minute or more.
+Program &protectedProgram()
 {
+    static std::unique_ptr<Program> shared;
+    if (!shared) {
+        BenchDiary::ensureProtected();
+        copyShippedFiles(BenchDiary::protectedFolder());
+        shared = std::make_unique<Program>(BenchDiary::protectedFolder(), BenchDiary::password());
+    }
+    return *shared;
+}
+
+void BM_LoginUntilReaderShowsFirstEntry(benchmark::State &state, Program &(*which)())
+{
+    Program &login = which();
     for (auto _ : state) {
         state.PauseTiming();
-        QPushButton &confirm = program().loginWithPassword(program().showCover());
+        QPushButton &confirm = login.loginWithPassword(login.showCover());
         state.ResumeTiming();
-        program().enterReader(confirm);
+        login.enterReader(confirm);
         state.PauseTiming();
-        program().closeReader();
+        login.closeReader();
         state.ResumeTiming();
+    }
+}
+
+// The part of the login with a password that the login with the built-in key does without.
+void BM_DerivePasswordKey(benchmark::State &state)
+{
+    const DatabaseKey::Salt salt {};
+    for (auto _ : state) {
+        if (!PasswordKey::derive(BenchDiary::password(), salt))
+            state.SkipWithError("no memory for the derivation");
     }
 }
 
@@ -190,7 +221,15 @@ void BM_FirstSearchAfterLogin(benchmark::State &state, const QString &word)
 
 } // namespace
 
-BENCHMARK(BM_LoginUntilReaderShowsFirstEntry)
+BENCHMARK_CAPTURE(BM_LoginUntilReaderShowsFirstEntry, built_in_key, &program)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK_CAPTURE(BM_LoginUntilReaderShowsFirstEntry, password, &protectedProgram)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_DerivePasswordKey)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
@@ -232,7 +271,7 @@ int main(int argc, char **argv)
     Toolkit::installFontSubstitutions();
     Toolkit::installChineseTranslations(application);
     BenchDiary::ensure();
-    copyShippedFiles();
+    copyShippedFiles(BenchDiary::folder());
     if (mode == "--until-cover") {
         program().showCover();
         endNow();

@@ -2,7 +2,8 @@
 # Prints one table of medians for the program on the lifetime diary the benchmarks share
 # (100 000 entries over 30 years, 1 GB of pictures): the figures a user feels, each against its
 # target. Usage: bench/report.sh [build folder]; RUNS sets how often each whole process is timed
-# (7), MAINTENANCE_RUNS how often backup, restore and compaction run (3).
+# (7), MAINTENANCE_RUNS how often backup, restore, compaction, the plain copy and re-encryption
+# run (3).
 set -euo pipefail
 
 build=$(realpath "${1:-build}")
@@ -52,6 +53,25 @@ median_ms() {
           end' "$work/$2.json"
 }
 
+# The megabytes a benchmark whose name starts with $2 in program $1 worked on, as it counted them.
+megabytes() {
+    jq -r --arg name "$2" '
+        [.benchmarks[] | select(.run_name | startswith($name)) | .MB]
+        | if length == 0 then "missing" else .[0] end' "$work/$1.json"
+}
+
+# $1 divided by $2, or missing when either is.
+ratio() {
+    awk -v a="$1" -v b="$2" 'BEGIN {
+        if (a == "missing" || b == "missing" || b == 0) print "missing"; else print a / b }'
+}
+
+# The megabytes a second of a benchmark, by its wall-clock time ($1 real_time) or processor time
+# ($1 cpu_time): program $2, benchmark $3.
+megabytes_per_second() {
+    ratio "$(megabytes "$2" "$3")" "$(ratio "$(median_ms "$1" "$2" "$3")" 1000)"
+}
+
 median_of_lines() {
     sort -n | awk '{ v[NR] = $1 } END { print (NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2) }'
 }
@@ -88,6 +108,8 @@ load_after=$(cut -d' ' -f1-3 /proc/loadavg)
 
 diary_file=${VELLUMINE_BENCH_DIR:-${TMPDIR:-/tmp}/vellumine-lifetime}/user/user.dbf
 diary_size=$(du -h --apparent-size "$diary_file" | cut -f1)
+protected_file=${diary_file%/user/user.dbf}/protected/user/user.dbf
+protected_size=$(du -h --apparent-size "$protected_file" | cut -f1)
 
 # A line of the table: measure, wall-clock figure, processor figure, unit, target (empty: none).
 # On a busy machine the wall clock waits for other programs: "busy" marks a figure that misses
@@ -100,7 +122,7 @@ row() {
         verdict=$(awk -v wall="$2" -v cpu="$3" -v t="$5" 'BEGIN {
             if (wall < t) print "met"; else if (cpu != "" && cpu < t) print "busy"; else print "MISSED" }')
     fi
-    printf '| %s | %9s | %9s | %-2s | %6s | %-12s |\n' "$(padded "$1" 60)" "$(figure "$2")" \
+    printf '| %s | %9s | %9s | %-4s | %6s | %-12s |\n' "$(padded "$1" 60)" "$(figure "$2")" \
         "$(figure "$3")" "$4" "${5:+< $5}" "$verdict"
 }
 
@@ -121,21 +143,39 @@ benchmark_row() {
     row "$1" "$(median_ms real_time "$2" "$3")" "$(median_ms cpu_time "$2" "$3")" ms "$4"
 }
 
+# How many times longer benchmark $3 takes than benchmark $4 of program $2, on either clock.
+ratio_row() {
+    row "$1" "$(ratio "$(median_ms real_time "$2" "$3")" "$(median_ms real_time "$2" "$4")")" \
+        "$(ratio "$(median_ms cpu_time "$2" "$3")" "$(median_ms cpu_time "$2" "$4")")" x ""
+}
+
+# A whole-file benchmark's megabytes a second: measure, program, benchmark.
+throughput_row() {
+    row "$1" "$(megabytes_per_second real_time "$2" "$3")" \
+        "$(megabytes_per_second cpu_time "$2" "$3")" MB/s ""
+}
+
 echo "Vellumine on the lifetime diary: 100 000 entries over 30 years, 1 000 pictures of 1 MB;"
-echo "file $diary_file ($diary_size). Platform: $QT_QPA_PLATFORM."
+echo "file $diary_file ($diary_size); under a password, $protected_file ($protected_size)."
+echo "Platform: $QT_QPA_PLATFORM."
 echo "Medians of wall-clock and processor time: whole processes $runs runs, maintenance"
 echo "$maintenance_runs runs, the rest 5 repetitions. \"busy\": the target is missed on the wall clock"
 echo "only. \"cold caches\": a program of its own and the diary file out of the system's page cache."
 echo "Load average before: $load_before; after: $load_after ($(nproc) cores)."
 echo
-printf '| %-60s | %9s | %9s | %-2s | %6s | %-12s |\n' Measure Wall CPU "" Target Verdict
+printf '| %-60s | %9s | %9s | %-4s | %6s | %-12s |\n' Measure Wall CPU "" Target Verdict
 printf '|%s|%s|%s|%s|%s|%s|\n' "$(printf -- '-%.0s' {1..62})" "$(printf -- '-%.0s' {1..11})" \
-    "$(printf -- '-%.0s' {1..11})" "----" "--------" "$(printf -- '-%.0s' {1..14})"
+    "$(printf -- '-%.0s' {1..11})" "------" "--------" "$(printf -- '-%.0s' {1..14})"
 p=vellumine_program_bench
 row "Start-up until the cover is painted (whole process)" "$(process_median startup 1)" \
     "$(process_median startup 2)" ms 100
 benchmark_row "Login: \"确定\" until the reader has painted its first entry" $p \
-    BM_LoginUntilReaderShowsFirstEntry 100
+    BM_LoginUntilReaderShowsFirstEntry/built_in_key 100
+benchmark_row "The same login to the diary under a password" $p \
+    BM_LoginUntilReaderShowsFirstEntry/password ""
+benchmark_row "The key made from the password alone (Argon2id)" $p BM_DerivePasswordKey ""
+ratio_row "Login under a password / login with the built-in key" $p \
+    BM_LoginUntilReaderShowsFirstEntry/password BM_LoginUntilReaderShowsFirstEntry/built_in_key
 benchmark_row "Switch list to 全部, until painted" $p BM_SwitchList/all 20
 benchmark_row "Switch list to 未分类, until painted" $p BM_SwitchList/uncategorised 20
 benchmark_row "Switch list to a category, until painted" $p BM_SwitchList/category 20
@@ -154,6 +194,11 @@ benchmark_row "Save a 2 MB picture entry until the reader has painted it" vellum
 benchmark_row "Backup (whole diary)" vellumine_maintenance_bench BM_Backup ""
 benchmark_row "Restore (whole diary, checked)" vellumine_maintenance_bench BM_Restore ""
 benchmark_row "Compaction (whole diary)" vellumine_maintenance_bench BM_Compact ""
+benchmark_row "Re-encryption under a new key (whole diary, checked)" \
+    vellumine_maintenance_bench BM_Reencrypt ""
+throughput_row "Re-encryption" vellumine_maintenance_bench BM_Reencrypt
+throughput_row "Plain copy of a file as large, synced" vellumine_maintenance_bench BM_FileCopy
+ratio_row "Re-encryption / plain copy" vellumine_maintenance_bench BM_Reencrypt BM_FileCopy
 row "Start-up, login and reader open (whole process)" "$(process_median reader 1)" \
     "$(process_median reader 2)" ms ""
 row "Peak memory of that process" "$(process_median reader 3)" "" MB 150
