@@ -61,13 +61,59 @@ bool isUnderlineWord(QByteArrayView word)
     return word.startsWith("ul") && word != "ulnone" && word != "ulc";
 }
 
+// The run a \\loch, \\hich, \\dbch, \\ltrch or \\rtlch word names, or -1.
+int runOfWord(QByteArrayView word)
+{
+    static const QByteArrayView words[] = { "loch", "hich", "dbch", "ltrch", "rtlch" };
+    const auto found = std::find(std::cbegin(words), std::cend(words), word);
+    return found == std::cend(words) ? -1 : int(found - std::cbegin(words));
+}
+
 } // namespace
 
-size_t qHash(const RtfReader::CharState &state, size_t seed)
+size_t qHash(const RtfReader::Look &look, size_t seed)
 {
-    return qHashMulti(seed, state.font, state.halfPoints, state.associatedFont,
-        state.associatedHalfPoints, state.doubleByte, state.bold, state.italic, state.underline,
-        state.strikeOut, state.colour);
+    return qHashMulti(seed, look.font, look.halfPoints, look.colour, look.bold, look.italic,
+        look.underline, look.strikeOut);
+}
+
+bool RtfReader::Look::set(QByteArrayView word, bool hasParameter, int parameter)
+{
+    const qint8 on = !hasParameter || parameter != 0;
+    if (word == "f")
+        font = parameter;
+    else if (word == "fs")
+        halfPoints = qBound(2, parameter, 3276);
+    else if (word == "b")
+        bold = on;
+    else if (word == "i")
+        italic = on;
+    else if (word == "strike" || word == "striked")
+        strikeOut = on;
+    else if (word == "ulnone")
+        underline = 0;
+    else if (isUnderlineWord(word))
+        underline = on;
+    else if (word == "cf")
+        colour = parameter;
+    else
+        return false;
+    return true;
+}
+
+void RtfReader::Look::overlay(const Look &associated)
+{
+    const auto take = [](auto &property, auto given) {
+        if (given >= 0)
+            property = given;
+    };
+    take(font, associated.font);
+    take(halfPoints, associated.halfPoints);
+    take(colour, associated.colour);
+    take(bold, associated.bold);
+    take(italic, associated.italic);
+    take(underline, associated.underline);
+    take(strikeOut, associated.strikeOut);
 }
 
 RtfReader::RtfReader(QTextDocument &document)
@@ -303,33 +349,19 @@ void RtfReader::colourControl(QByteArrayView word, int parameter)
 bool RtfReader::charControl(QByteArrayView word, bool hasParameter, int parameter)
 {
     CharState chars = m_state.chars;
-    const bool on = !hasParameter || parameter != 0;
-    if (word == "plain")
+    if (word == "plain") {
         chars = CharState();
-    else if (word == "f")
-        chars.font = parameter;
-    else if (word == "fs")
-        chars.halfPoints = qBound(2, parameter, 3276);
-    else if (word == "af")
-        chars.associatedFont = parameter;
-    else if (word == "afs")
-        chars.associatedHalfPoints = qBound(2, parameter, 3276);
-    else if (word == "dbch" || word == "loch" || word == "hich")
-        chars.doubleByte = word == "dbch";
-    else if (word == "b")
-        chars.bold = on;
-    else if (word == "i")
-        chars.italic = on;
-    else if (word == "strike" || word == "striked")
-        chars.strikeOut = on;
-    else if (word == "ulnone")
-        chars.underline = false;
-    else if (isUnderlineWord(word))
-        chars.underline = on;
-    else if (word == "cf")
-        chars.colour = parameter;
-    else
-        return false;
+    } else if (const int run = runOfWord(word); run >= 0) {
+        chars.named = qint8(run);
+        (run < LeftToRight ? chars.byteRun : chars.directionRun) = qint8(run);
+    } else if (!chars.regular.set(word, hasParameter, parameter)) {
+        // \\ab, \\afs …: a regular property's word after an "a", for the run last named; before
+        // any run is named they describe no text.
+        Look unnamed;
+        Look &associated = chars.named >= 0 ? chars.associated[chars.named] : unnamed;
+        if (!word.startsWith('a') || !associated.set(word.sliced(1), hasParameter, parameter))
+            return false;
+    }
     if (!(chars == m_state.chars)) {
         if (m_state.destination == Destination::Text)
             flushText();
@@ -446,19 +478,21 @@ int RtfReader::codePage() const
     return font != m_fonts.cend() && font->codePage > 0 ? font->codePage : m_ansiCodePage;
 }
 
-int RtfReader::currentFont() const
+RtfReader::Look RtfReader::currentLook() const
 {
     const CharState &chars = m_state.chars;
-    if (chars.doubleByte && chars.associatedFont >= 0)
-        return chars.associatedFont;
-    return chars.font < 0 ? m_defaultFont : chars.font;
+    Look look = chars.regular;
+    for (const int run : { chars.directionRun, chars.byteRun }) {
+        if (run >= 0)
+            look.overlay(chars.associated[run]);
+    }
+    return look;
 }
 
-int RtfReader::currentHalfPoints() const
+int RtfReader::currentFont() const
 {
-    const CharState &chars = m_state.chars;
-    return chars.doubleByte && chars.associatedHalfPoints > 0 ? chars.associatedHalfPoints
-                                                              : chars.halfPoints;
+    const int font = currentLook().font;
+    return font < 0 ? m_defaultFont : font;
 }
 
 void RtfReader::decodePendingBytes()
@@ -536,20 +570,20 @@ void RtfReader::finishPicture()
 
 const QTextCharFormat &RtfReader::charFormat()
 {
-    const CharState &chars = m_state.chars;
-    auto found = m_formats.constFind(chars);
+    const Look look = currentLook();
+    auto found = m_formats.constFind(look);
     if (found != m_formats.cend())
         return *found;
     QTextCharFormat format;
     const auto font = m_fonts.constFind(currentFont());
     if (font != m_fonts.cend())
         format.setFontFamilies({ font->family });
-    format.setFontPointSize(currentHalfPoints() / 2.0);
-    format.setFontWeight(chars.bold ? QFont::Bold : QFont::Normal);
-    format.setFontItalic(chars.italic);
-    format.setFontUnderline(chars.underline);
-    format.setFontStrikeOut(chars.strikeOut);
-    if (chars.colour > 0 && chars.colour < m_colours.size() && m_colours[chars.colour].isValid())
-        format.setForeground(m_colours[chars.colour]);
-    return *m_formats.insert(chars, format);
+    format.setFontPointSize(look.halfPoints / 2.0);
+    format.setFontWeight(look.bold ? QFont::Bold : QFont::Normal);
+    format.setFontItalic(look.italic);
+    format.setFontUnderline(look.underline);
+    format.setFontStrikeOut(look.strikeOut);
+    if (look.colour > 0 && look.colour < m_colours.size() && m_colours[look.colour].isValid())
+        format.setForeground(m_colours[look.colour]);
+    return *m_formats.insert(look, format);
 }

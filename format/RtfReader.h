@@ -12,6 +12,7 @@
 #include <QTextCharFormat>
 #include <QTextCursor>
 
+#include <array>
 #include <map>
 
 class QTextDocument;
@@ -30,22 +31,43 @@ public:
 private:
     enum class Destination { Text, FontTable, ColourTable, Picture, PictureGif, Skip };
 
-    // Word processors give double-byte text its own font and size (\\dbch with \\af, \\afs).
-    struct CharState
+    // Character properties as the control words give them. Among associated properties, -1
+    // leaves a property to the regular ones.
+    struct Look
     {
         int font = -1;
-        int halfPoints = 24;
-        int associatedFont = -1;
-        int associatedHalfPoints = 0;
-        bool doubleByte = false;
-        bool bold = false;
-        bool italic = false;
-        bool underline = false;
-        bool strikeOut = false;
-        int colour = 0;
+        int halfPoints = -1;
+        int colour = -1;
+        qint8 bold = -1;
+        qint8 italic = -1;
+        qint8 underline = -1;
+        qint8 strikeOut = -1;
+        bool operator==(const Look &) const = default;
+
+        // False when the word is not a character property.
+        bool set(QByteArrayView word, bool hasParameter, int parameter);
+        void overlay(const Look &associated);
+    };
+    friend size_t qHash(const Look &look, size_t seed);
+
+    // The runs \\loch, \\hich and \\dbch (by the bytes of their text) and \\ltrch and \\rtlch
+    // (by its direction) each carry properties of their own, given with \\ab, \\afs and the like
+    // after the run's word: word processors keep the formatting of Chinese text apart from that of
+    // Latin text this way.
+    enum Run : qint8 { LowAnsi, HighAnsi, DoubleByte, LeftToRight, RightToLeft, runCount };
+
+    struct CharState
+    {
+        Look regular {
+            .halfPoints = 24, .colour = 0, .bold = 0, .italic = 0, .underline = 0, .strikeOut = 0
+        };
+        std::array<Look, runCount> associated;
+        // The run last named, which the associated properties that follow describe.
+        qint8 named = -1;
+        qint8 byteRun = -1;
+        qint8 directionRun = -1;
         bool operator==(const CharState &) const = default;
     };
-    friend size_t qHash(const CharState &state, size_t seed);
 
     struct State
     {
@@ -95,8 +117,9 @@ private:
     void fontTableText(QByteArrayView bytes);
     void commitFont();
     int codePage() const;
+    // What the text takes: the regular properties, overlaid by those of its runs.
+    Look currentLook() const;
     int currentFont() const;
-    int currentHalfPoints() const;
     const QTextCharFormat &charFormat();
 
     QTextDocument &m_document;
@@ -122,7 +145,7 @@ private:
     QByteArray m_pendingBytes;
     QString m_pendingText;
     std::map<int, QStringDecoder> m_decoders;
-    QHash<CharState, QTextCharFormat> m_formats;
+    QHash<Look, QTextCharFormat> m_formats;
     Qt::Alignment m_blockAlignment = Qt::AlignLeft;
     Picture m_picture;
 };

@@ -370,6 +370,32 @@ void RtfTest::readsOtherWriters_data()
                              << QStringList { u"paragraph 1"_s,
                                     plain + u"—–•‘’“”\u00a0\u2011{}\\"_s };
 
+    // Word processors give each kind of text run its own associated properties (\\ab, \\afs …),
+    // named by the run word before them; the text takes those of the run it stands in.
+    const QByteArray fonts = "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}{\\f1\\fcharset134 SimSun;}}"
+                             "{\\colortbl;\\red255\\green0\\blue0;}\\f0 ";
+    QTest::newRow("associated properties of each kind of byte run")
+        << fonts + "\\loch\\ab\\hich\\ai\\dbch\\afs40\\loch a\\hich b\\dbch c}"
+        << QStringList { u"paragraph 1"_s, u"Arial 12pt b1 i0 u0 s0 auto: a"_s,
+               u"Arial 12pt b0 i1 u0 s0 auto: b"_s, u"Arial 20pt b0 i0 u0 s0 auto: c"_s };
+    QTest::newRow("double-byte text in its associated font and code page")
+        << fonts + "a{\\dbch\\af1\\ab\\dbch\\'c4\\'e3}}"
+        << QStringList { u"paragraph 1"_s, plain + u"a"_s, u"SimSun 12pt b1 i0 u0 s0 auto: 你"_s };
+    QTest::newRow("each direction takes its own associated properties")
+        << fonts
+            + "{\\rtlch\\ab\\afs40\\af1 \\ltrch a\\dbch b}{\\ltrch\\ai \\rtlch c}"
+              "{\\ltrch\\ai\\ltrch d}}"
+        << QStringList { u"paragraph 1"_s, plain + u"abc"_s, u"Arial 12pt b0 i1 u0 s0 auto: d"_s };
+    QTest::newRow("associated bold off for one run, plain bold everywhere else")
+        << fonts + "\\b{\\dbch\\ab0\\dbch x}{\\loch y}{\\rtlch z}}"
+        << QStringList { u"paragraph 1"_s, plain + u"x"_s, u"Arial 12pt b1 i0 u0 s0 auto: yz"_s };
+    QTest::newRow("associated underline, strike-through and colour")
+        << fonts + "{\\dbch\\aul\\astrike\\acf1\\dbch x\\aulnone\\astrike0\\acf0 y}}"
+        << QStringList { u"paragraph 1"_s, u"Arial 12pt b0 i0 u1 s1 #ff0000: x"_s, plain + u"y"_s };
+    QTest::newRow("plain forgets associated properties")
+        << fonts + "\\dbch\\ab\\dbch x\\plain\\dbch y}"
+        << QStringList { u"paragraph 1"_s, u"Arial 12pt b1 i0 u0 s0 auto: x"_s, plain + u"y"_s };
+
     const QByteArray png = encoded("png", { 32, 24 });
     const QString picture = u"picture 0 %1 32x24"_s.arg(
         QString::fromLatin1(QCryptographicHash::hash(png, QCryptographicHash::Md5).toHex()));
@@ -451,6 +477,21 @@ void RtfTest::readsFixtures_data()
                picture(u"picture.png"_s, 0, u"40x30"_s),
                run(u"DejaVu Serif 12pt b0 i0 u0 s0 auto"_s, u" and "_s),
                picture(u"picture.jpg"_s, 1, u"48x32"_s) };
+    const QString simsun = u"SimSun 12pt b0 i0 u0 s0 auto"_s;
+    const QString simsunBold = u"SimSun 12pt b1 i0 u0 s0 auto"_s;
+    // Bold, italic and size on the Asian font only; bold and italic on the Western font only;
+    // bold, italic and size on the complex-script font only
+    // (scripts/make-rtf-libreoffice-chinese.sh).
+    QTest::newRow("LibreOffice Writer, Chinese formatted by its own font")
+        << u"libreoffice-chinese.rtf"_s
+        << QStringList { u"paragraph 1"_s, run(simsun, u"今天"_s), run(simsunBold, u"粗体"_s),
+               run(simsun, u"和"_s), run(u"SimSun 12pt b0 i1 u0 s0 auto"_s, u"斜体"_s),
+               run(simsun, u"还有"_s), run(u"SimSun 18pt b0 i0 u0 s0 auto"_s, u"大字"_s),
+               run(simsun, u"。"_s), u"paragraph 1"_s, run(arial, u"Latin stays plain "_s),
+               run(simsunBold, u"中文粗体"_s), run(simsun, u" "_s), run(arial, u"end"_s),
+               u"paragraph 1"_s, run(u"Arial 12pt b1 i0 u0 s0 auto"_s, u"Bold "_s),
+               run(simsun, u"西文粗体 "_s), run(u"Arial 12pt b0 i1 u0 s0 auto"_s, u"italic "_s),
+               run(simsun, u"西文斜体 "_s), run(arial, u"complex "_s), run(simsun, u"复杂文字"_s) };
     const QString helvetica = u"Helvetica 12pt b0 i0 u0 s0 auto"_s;
     // pandoc sizes pictures at 72 dots per inch.
     QTest::newRow("pandoc")
