@@ -10,15 +10,66 @@
 #include <QMouseEvent>
 #include <QSaveFile>
 #include <QStyle>
+#include <QTextBoundaryFinder>
 #include <QTextDocumentFragment>
+#include <QTimer>
+
+namespace {
+
+// Qt wraps a word too long for its line by first looking for the word's end from every line of
+// it, so a run of characters with no break between them (a pasted hash, a log, a long address)
+// costs time in the square of its length: minutes for a megabyte. Breaking anywhere looks no
+// further than the line, and below this length the search is too short to be felt.
+constexpr int unbrokenRunLimit = 1000;
+
+bool holdsUnbrokenRun(const QString &text)
+{
+    if (text.size() < unbrokenRunLimit)
+        return false;
+    QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, text);
+    qsizetype previous = 0;
+    for (qsizetype next = breaks.toNextBoundary(); next >= 0; next = breaks.toNextBoundary()) {
+        if (next - previous >= unbrokenRunLimit)
+            return true;
+        previous = next;
+    }
+    return false;
+}
+
+// The text from one position to another and a run's length beyond on either side: a run at least
+// that long which reaches into the range shows at least that much of itself.
+QString textAround(QTextDocument &document, int from, int to)
+{
+    QTextCursor cursor(&document);
+    cursor.setPosition(std::max(from - unbrokenRunLimit, 0));
+    cursor.setPosition(
+        std::min(to + unbrokenRunLimit, document.characterCount() - 1), QTextCursor::KeepAnchor);
+    return cursor.selectedText();
+}
+
+QTextOption::WrapMode wrapModeFor(const QString &text)
+{
+    return holdsUnbrokenRun(text) ? QTextOption::WrapAnywhere
+                                  : QTextOption::WrapAtWordBoundaryOrAnywhere;
+}
+
+} // namespace
 
 RichTextBox::RichTextBox(QWidget *parent)
     : QTextEdit(parent)
     , m_animator(new PictureAnimator(this))
+    , m_wrapRecheck(new QTimer(this))
 {
     // The windows pop their own menus on the right button's release.
     setContextMenuPolicy(Qt::PreventContextMenu);
     m_animator->setDocument(*document());
+    // A whole look through a large body after each deletion would slow typing down; once typing
+    // pauses is soon enough to wrap at word ends again.
+    m_wrapRecheck->setSingleShot(true);
+    m_wrapRecheck->setInterval(1000);
+    connect(m_wrapRecheck, &QTimer::timeout, this,
+        [this] { setWordWrapMode(wrapModeFor(document()->toRawText())); });
+    watchForUnbrokenRuns();
     connect(m_animator, &PictureAnimator::frameShown, this, &RichTextBox::repaintPictures);
     connect(this, &QTextEdit::cursorPositionChanged, this, &RichTextBox::keepTextOutOfPictures);
 }
@@ -42,8 +93,19 @@ bool RichTextBox::setRtf(const QByteArray &rtf)
     const bool read = rtf.isEmpty() || Rtf::read(rtf, *body);
 
     const bool ownsPrevious = previous->parent() == this;
+    disconnect(previous, &QTextDocument::contentsChange, this, nullptr);
+    m_wrapRecheck->stop();
+    // The box lays out every document it is given at once, in its own wrap mode: the mode changes
+    // while it holds an empty one.
+    QTextDocument blank;
+    const QTextOption::WrapMode wrap = wrapModeFor(body->toRawText());
+    if (wrap != wordWrapMode()) {
+        setDocument(&blank);
+        setWordWrapMode(wrap);
+    }
     m_animator->setDocument(*body);
     setDocument(body);
+    watchForUnbrokenRuns();
     if (ownsPrevious)
         delete previous;
     return read;
@@ -258,6 +320,21 @@ void RichTextBox::insertFromMimeData(const QMimeData *source)
     } else {
         QTextEdit::insertFromMimeData(source);
     }
+}
+
+void RichTextBox::watchForUnbrokenRuns()
+{
+    // The document tells of a change before it lays the change out, so a long run arriving by any
+    // way (typing, a paste, a drop, an undo) is laid out breaking anywhere from the start.
+    connect(document(), &QTextDocument::contentsChange, this,
+        [this](int position, int removed, int added) {
+            if (wordWrapMode() == QTextOption::WrapAnywhere) {
+                if (removed > 0)
+                    m_wrapRecheck->start();
+            } else if (holdsUnbrokenRun(textAround(*document(), position, position + added))) {
+                setWordWrapMode(QTextOption::WrapAnywhere);
+            }
+        });
 }
 
 // Text entered right behind a picture takes the format before the caret, which is the picture's,

@@ -3,6 +3,7 @@
 #include <QTextEdit>
 
 class PictureAnimator;
+class QTimer;
 
 // The body of the writer's and the reader's page: an editor whose whole document is read and
 // written as RTF, whose selection is formatted attribute by attribute, whose clipboard carries
@@ -70,10 +71,15 @@ protected:
     void insertFromMimeData(const QMimeData *source) override;
 
 private:
+    // A body holding a long run of characters with no break opportunity wraps anywhere, its
+    // other words too while the run is there, and at word ends again once no such run is left;
+    // only the layout changes, never the text.
+    void watchForUnbrokenRuns();
     void keepTextOutOfPictures();
     void repaintPictures(const QString &name);
     QList<QTextCharFormat> selectionFormats() const;
     QFont resolvedFont(const QTextCharFormat &format) const;
 
     PictureAnimator *m_animator;
+    QTimer *m_wrapRecheck;
 };

@@ -4,6 +4,7 @@
 #include "platform/TextFragments.h"
 #include "support/TestPictures.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QClipboard>
 #include <QDropEvent>
@@ -155,6 +156,46 @@ void enter(RichTextBox &box, Arrival arrival, const QString &text)
     delete data;
 }
 
+// A megabyte of hexadecimal digits with no break opportunity between them, as a pasted hash or a
+// line of a log is.
+QString unbrokenRun()
+{
+    QString run(1 << 20, Qt::Uninitialized);
+    for (qsizetype i = 0; i < run.size(); ++i)
+        run[i] = QLatin1Char("0123456789abcdef"[(i * 7 + i / 16) % 16]);
+    return run;
+}
+
+// The position where each line of the paragraph begins, laid out now if it is not yet.
+QList<int> lineStarts(const QTextEdit &box, int paragraph = 0)
+{
+    const QTextBlock block = box.document()->findBlockByNumber(paragraph);
+    box.document()->documentLayout()->blockBoundingRect(block);
+    QList<int> starts;
+    for (int i = 0; i < block.layout()->lineCount(); ++i)
+        starts.append(block.layout()->lineAt(i).textStart());
+    return starts;
+}
+
+// Whether every character of the body is on a line that ends within the box's wrap width.
+bool showsEverything(const RichTextBox &box)
+{
+    const QTextDocument &document = *box.document();
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        lineStarts(box, block.blockNumber());
+        const QTextLayout &layout = *block.layout();
+        int shown = 0;
+        for (int i = 0; i < layout.lineCount(); ++i) {
+            if (layout.lineAt(i).naturalTextWidth() > document.textWidth())
+                return false;
+            shown += layout.lineAt(i).textLength();
+        }
+        if (shown != block.length() - 1)
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 class RichTextBoxTest : public QObject
@@ -183,6 +224,10 @@ private slots:
     void textBehindPicturesStaysText();
     void gifPicturesAnimateWhileShown_data();
     void gifPicturesAnimateWhileShown();
+    void unbrokenRunIsShownAndKeptExactly_data();
+    void unbrokenRunIsShownAndKeptExactly();
+    void ordinaryTextWrapsAtWordEnds_data();
+    void ordinaryTextWrapsAtWordEnds();
 };
 
 void RichTextBoxTest::plainTextIsEmptyOnlyWithoutCharacters()
@@ -748,6 +793,87 @@ void RichTextBoxTest::gifPicturesAnimateWhileShown()
     QTRY_COMPARE(box.playingAnimations(), 0);
     box.undo();
     QCOMPARE(box.playingAnimations(), 1);
+}
+
+void RichTextBoxTest::unbrokenRunIsShownAndKeptExactly_data()
+{
+    QTest::addColumn<Arrival>("arrival");
+    QTest::newRow("pasted as plain text") << Arrival::PlainPaste;
+    QTest::newRow("pasted as RTF") << Arrival::RtfPaste;
+    QTest::newRow("dropped") << Arrival::Drop;
+    QTest::newRow("pasted, undone and redone") << Arrival::Redo;
+}
+
+// Such a run took Qt's line breaking minutes; whatever lets it wrap must not change the text.
+void RichTextBoxTest::unbrokenRunIsShownAndKeptExactly()
+{
+    QFETCH(Arrival, arrival);
+    const QString run = unbrokenRun();
+    RichTextBox writer;
+    writer.resize(400, 300);
+    writer.setAsPageBody();
+    writer.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&writer));
+    enter(writer, arrival, run);
+    QVERIFY(writer.toPlainText() == run);
+    QVERIFY(showsEverything(writer));
+
+    QTextCursor caret = writer.textCursor();
+    caret.setPosition(int(run.size() / 2));
+    writer.setTextCursor(caret);
+    QTest::keyClicks(&writer, u"x"_s);
+    QVERIFY(writer.toPlainText() == QString(run).insert(run.size() / 2, u'x'));
+    QTest::keyClick(&writer, Qt::Key_Backspace);
+    QVERIFY(writer.toPlainText() == run);
+
+    writer.selectAll();
+    writer.copy();
+    QVERIFY(QApplication::clipboard()->text() == run);
+
+    RichTextBox reader;
+    reader.resize(400, 300);
+    reader.setAsPageBody();
+    reader.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&reader));
+    QVERIFY(reader.setRtf(writer.rtf()));
+    QVERIFY(reader.toPlainText() == run);
+    QVERIFY(showsEverything(reader));
+    QVERIFY(reader.rtf() == writer.rtf());
+}
+
+void RichTextBoxTest::ordinaryTextWrapsAtWordEnds_data()
+{
+    QTest::addColumn<QString>("paragraph");
+    QTest::newRow("English")
+        << u"The quick brown fox jumps over the lazy dog, then naps. "_s.repeated(6);
+    QTest::newRow("Chinese") << u"今天天气很好，我们去公园散步，看见湖边的柳树发芽了。"_s.repeated(
+        5);
+    QTest::newRow("mixed")
+        << u"下午读了 Structure and Interpretation 的第三章，很有意思。"_s.repeated(5);
+}
+
+// Lines break where Qt's own word wrap breaks them, and again once a long unbroken run has been
+// in the body and is gone.
+void RichTextBoxTest::ordinaryTextWrapsAtWordEnds()
+{
+    QFETCH(QString, paragraph);
+    QTextEdit plain;
+    plain.setLineWrapMode(QTextEdit::FixedPixelWidth);
+    plain.setLineWrapColumnOrWidth(300);
+    plain.setPlainText(paragraph);
+    const QList<int> wordWrapped = lineStarts(plain);
+    QVERIFY(wordWrapped.size() > 2);
+
+    RichTextBox box;
+    box.setRightMargin(300);
+    box.replaceSelection(paragraph);
+    QCOMPARE(lineStarts(box), wordWrapped);
+
+    box.replaceSelection(u"\n"_s);
+    enter(box, Arrival::PlainPaste, unbrokenRun());
+    QVERIFY(showsEverything(box));
+    box.undo();
+    QTRY_COMPARE(lineStarts(box), wordWrapped);
 }
 
 QTEST_MAIN(RichTextBoxTest)
