@@ -21,7 +21,7 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-// 96 dots per inch, for pictures that do not state their resolution.
+// The screen's 96 dots per inch, at which the editor shows a picture's pixels.
 constexpr int screenDotsPerMetre = 3780;
 constexpr qint64 himetricPerMetre = 100000;
 // Larger files are not pictures a diary page can hold, and are refused before they are read.
@@ -42,10 +42,11 @@ QImage decoded(QByteArray bytes)
     return reader.read();
 }
 
-qint64 widthInHimetric(const QImage &image)
+// The width a picture is shown at: the editor gives each of its pixels a pixel of the screen,
+// whatever resolution its file states.
+qint64 shownWidthInHimetric(int pixels)
 {
-    const int dotsPerMetre = image.dotsPerMeterX() > 0 ? image.dotsPerMeterX() : screenDotsPerMetre;
-    return qint64(image.width()) * himetricPerMetre / dotsPerMetre;
+    return qint64(pixels) * himetricPerMetre / screenDotsPerMetre;
 }
 
 QByteArray encode(const QImage &image, const char *format)
@@ -92,37 +93,44 @@ bool PictureInserter::pastePicture(const QString &path)
     // The scaled copy is a picture of the entry outside the encrypted diary: it goes as soon as
     // the command ends, however it ends, and so does one that an earlier run left behind.
     const auto removeScaledCopy = qScopeGuard([this] { QFile::remove(m_paths.scaledPicture()); });
-    const QByteArray original = readSmallFile(path);
-    const QImage image = decoded(original);
-    if (image.isNull())
-        return false;
-    const QByteArray bytes = pictureToPaste(original, image);
+    const QByteArray bytes = pictureToPaste(readSmallFile(path));
     if (bytes.isEmpty())
         return false;
     paste(bytes);
     return true;
 }
 
-QByteArray PictureInserter::pictureToPaste(const QByteArray &original, const QImage &image) const
+QByteArray PictureInserter::pictureToPaste(QByteArray original) const
 {
-    if (widthInHimetric(image) >= pictureWidthLimit)
-        return scaledCopy(original, image);
+    QBuffer buffer(&original);
+    QImageReader reader(&buffer);
+    const QSize size = reader.size();
+    if (size.isEmpty())
+        return {};
+    const int width = writingWidth();
+    const bool wide
+        = shownWidthInHimetric(size.width()) >= pictureWidthLimit && size.width() > width;
+    // Decoded at the size it is shown at: a camera's picture at full size is more than Qt lets a
+    // decoder allocate, and a JPEG decoder makes a smaller picture at a fraction of the cost.
+    if (wide)
+        reader.setScaledSize(
+            { width, std::max(1, int(std::lround(qreal(width) * size.height() / size.width()))) });
+    const QImage image = reader.read();
+    if (image.isNull())
+        return {};
     const auto kind = DocumentPicture::kindOf(original);
+    // A photo stays JPEG: as PNG it would take many times the room in the diary.
+    if (wide)
+        return scaledCopy(image, kind == DocumentPicture::Kind::Jpeg ? "JPEG" : "PNG");
     // A BMP, or a GIF given as a picture, is stored as a still PNG.
     return kind == DocumentPicture::Kind::Png || kind == DocumentPicture::Kind::Jpeg
         ? original
         : encode(image, "PNG");
 }
 
-QByteArray PictureInserter::scaledCopy(const QByteArray &original, const QImage &image) const
+QByteArray PictureInserter::scaledCopy(const QImage &scaled, const char *format) const
 {
-    const int width = writingWidth();
-    const int height = std::max(1, int(std::lround(qreal(width) * image.height() / image.width())));
-    const QImage scaled
-        = image.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    // A photo stays JPEG: as PNG it would take many times the room in the diary.
-    const bool photo = DocumentPicture::kindOf(original) == DocumentPicture::Kind::Jpeg;
-    const QByteArray bytes = encode(scaled, photo ? "JPEG" : "PNG");
+    const QByteArray bytes = encode(scaled, format);
     QSaveFile file(m_paths.scaledPicture());
     if (bytes.isEmpty() || !file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()
         || !file.commit())

@@ -16,7 +16,8 @@ class PictureInserter : public QObject
     Q_OBJECT
 
 public:
-    // In the picture's own unit, 0.01 mm: about 240 pixels at 96 dots per inch.
+    // In 0.01 mm as the picture is shown, at 96 dots per inch: 240 pixels. A narrower picture is
+    // pasted as it is; a wider one is scaled down when it is wider than the writing width.
     static constexpr int pictureWidthLimit = 6337;
 
     PictureInserter(
@@ -27,9 +28,10 @@ public:
 
 private:
     bool pastePicture(const QString &path);
-    // The encoded bytes to paste: the scaled copy for a wide picture, else the file's own.
-    QByteArray pictureToPaste(const QByteArray &original, const QImage &image) const;
-    QByteArray scaledCopy(const QByteArray &original, const QImage &image) const;
+    // The encoded bytes to paste: the scaled copy for a wide picture, else the file's own;
+    // nothing when the bytes are not a whole picture.
+    QByteArray pictureToPaste(QByteArray original) const;
+    QByteArray scaledCopy(const QImage &scaled, const char *format) const;
     int writingWidth() const;
     void paste(const QByteArray &bytes);
 

@@ -106,8 +106,9 @@ QImage gradient(QSize size)
     return image;
 }
 
-QByteArray jpeg(QSize size, int dotsPerMetre = 3780)
+QByteArray jpeg(QSize size, int dotsPerInch = 96)
 {
+    const int dotsPerMetre = qRound(dotsPerInch / 0.0254);
     QImage image = gradient(size);
     image.setDotsPerMeterX(dotsPerMetre);
     image.setDotsPerMeterY(dotsPerMetre);
@@ -116,6 +117,50 @@ QByteArray jpeg(QSize size, int dotsPerMetre = 3780)
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "JPEG");
     return bytes;
+}
+
+QByteArray bytesOf(std::initializer_list<int> values)
+{
+    QByteArray bytes;
+    for (const int value : values)
+        bytes += char(value);
+    return bytes;
+}
+
+// A colour JPEG of a camera's size, every block of it mid grey. Encoding a real one would hold
+// hundreds of megabytes and take seconds; this one is written directly: each Huffman table holds
+// a single one-bit code, for a DC difference of nothing and for the end of a block, so every
+// block is two zero bits.
+QByteArray uniformJpeg(QSize size)
+{
+    const auto segment = [](int marker, const QByteArray &body) {
+        const int length = int(body.size()) + 2;
+        return bytesOf({ 0xff, marker, length >> 8, length & 0xff }) + body;
+    };
+    const int width = size.width();
+    const int height = size.height();
+    QByteArray frame = bytesOf({ 8, height >> 8, height & 0xff, width >> 8, width & 0xff, 3 });
+    QByteArray scan = bytesOf({ 3 });
+    for (const int component : { 1, 2, 3 }) {
+        frame += bytesOf({ component, 0x11, 0 });
+        scan += bytesOf({ component, 0 });
+    }
+    scan += bytesOf({ 0, 63, 0 });
+    QByteArray bytes = bytesOf({ 0xff, 0xd8 });
+    bytes += segment(0xdb, bytesOf({ 0 }) + QByteArray(64, char(1)));
+    bytes += segment(0xc0, frame);
+    for (const int table : { 0x00, 0x10 })
+        bytes += segment(0xc4, bytesOf({ table, 1 }) + QByteArray(16, char(0)));
+    bytes += segment(0xda, scan);
+    const qint64 blocks = qint64((width + 7) / 8) * ((height + 7) / 8) * 3;
+    bytes += QByteArray((blocks * 2 + 7) / 8, char(0));
+    return bytes + bytesOf({ 0xff, 0xd9 });
+}
+
+// The width of the writer's page body inside its margins.
+int writingWidth(const RichTextBox &body)
+{
+    return body.lineWrapColumnOrWidth() - 2 * int(std::ceil(body.document()->documentMargin()));
 }
 
 } // namespace
@@ -129,6 +174,9 @@ private slots:
     void smallPictureIsPastedAtItsOwnSize();
     void widePictureIsScaledToTheWritingWidth_data();
     void widePictureIsScaledToTheWritingWidth();
+    void widthIsDecidedInShownPixels_data();
+    void widthIsDecidedInShownPixels();
+    void hugeCameraPictureIsScaledWhileDecoded();
     void scaledPictureDoesNotOutliveTheCommand_data();
     void scaledPictureDoesNotOutliveTheCommand();
     void clipboardIsLeftAsItWas_data();
@@ -149,9 +197,6 @@ void PictureInserterTest::smallPictureIsPastedAtItsOwnSize_data()
         << jpeg({ 100, 60 }) << DocumentPicture::Kind::Jpeg << QSize(100, 60);
     QTest::newRow("BMP just under the limit, stored as PNG") << TestPictures::encoded(
         "BMP", { 239, 60 }) << DocumentPicture::Kind::Png << QSize(239, 60);
-    // The limit is a length: 300 pixels at 300 dots per inch are only an inch wide.
-    QTest::newRow("fine-resolution JPEG")
-        << jpeg({ 300, 60 }, 11811) << DocumentPicture::Kind::Jpeg << QSize(300, 60);
 }
 
 void PictureInserterTest::smallPictureIsPastedAtItsOwnSize()
@@ -186,8 +231,8 @@ void PictureInserterTest::widePictureIsScaledToTheWritingWidth_data()
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<DocumentPicture::Kind>("kind");
     QTest::newRow("JPEG photo stays JPEG") << jpeg({ 1000, 500 }) << DocumentPicture::Kind::Jpeg;
-    QTest::newRow("BMP at the limit")
-        << TestPictures::encoded("BMP", { 240, 120 }) << DocumentPicture::Kind::Png;
+    QTest::newRow("BMP") << TestPictures::encoded("BMP", { 800, 400 })
+                         << DocumentPicture::Kind::Png;
 }
 
 void PictureInserterTest::widePictureIsScaledToTheWritingWidth()
@@ -201,13 +246,76 @@ void PictureInserterTest::widePictureIsScaledToTheWritingWidth()
     const auto pictures = f.pictures();
     QCOMPARE(pictures.size(), 1);
     QCOMPARE(pictures[0].kind, kind);
-    const RichTextBox &body = f.body();
-    const int writingWidth
-        = body.lineWrapColumnOrWidth() - 2 * int(std::ceil(body.document()->documentMargin()));
-    QCOMPARE(DocumentPicture::naturalSize(pictures[0].bytes),
-        QSize(writingWidth, qRound(writingWidth / 2.0)));
+    const int width = writingWidth(f.body());
+    QCOMPARE(DocumentPicture::naturalSize(pictures[0].bytes), QSize(width, qRound(width / 2.0)));
     // Wider than the page's text column would run under its frame.
-    QVERIFY(writingWidth < body.width());
+    QVERIFY(width < f.body().width());
+}
+
+// The editor shows a picture one screen pixel for each of its pixels, whatever resolution its file
+// states: the picture's pixels decide whether it fits the writing width.
+void PictureInserterTest::widthIsDecidedInShownPixels_data()
+{
+    QTest::addColumn<int>("dotsPerInch");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QSize>("shown");
+    const struct
+    {
+        int dotsPerInch;
+        QSize size;
+        QSize shown;
+    } cases[] = {
+        { 72, { 179, 100 }, { 179, 100 } },
+        { 72, { 180, 100 }, { 180, 100 } },
+        { 72, { 239, 100 }, { 239, 100 } },
+        { 72, { 1149, 300 }, { 383, 100 } },
+        { 96, { 239, 100 }, { 239, 100 } },
+        { 96, { 240, 100 }, { 240, 100 } },
+        { 96, { 383, 100 }, { 383, 100 } },
+        { 96, { 384, 192 }, { 383, 192 } },
+        { 300, { 300, 100 }, { 300, 100 } },
+        { 300, { 384, 192 }, { 383, 192 } },
+        { 300, { 748, 374 }, { 383, 192 } },
+        { 300, { 749, 374 }, { 383, 191 } },
+    };
+    for (const auto &c : cases) {
+        QTest::addRow("%d dpi, %d px", c.dotsPerInch, c.size.width())
+            << c.dotsPerInch << c.size << c.shown;
+    }
+}
+
+void PictureInserterTest::widthIsDecidedInShownPixels()
+{
+    QFETCH(int, dotsPerInch);
+    QFETCH(QSize, size);
+    QFETCH(QSize, shown);
+    Fixture f;
+    // The writer's page body: 418 pixels wide, wrapped 27 before its edge, 4-pixel margins.
+    QCOMPARE(writingWidth(f.body()), 383);
+    const QByteArray bytes = jpeg(size, dotsPerInch);
+
+    f.choose(f.file(u"p.jpg"_s, bytes), u"Command20"_s);
+
+    QVERIFY(f.prompter.messages().isEmpty());
+    const auto pictures = f.pictures();
+    QCOMPARE(pictures.size(), 1);
+    QCOMPARE(DocumentPicture::naturalSize(pictures[0].bytes), shown);
+    // A picture that fits is stored as the user's file, not as a copy encoded again.
+    QCOMPARE(pictures[0].bytes == bytes, shown == size);
+}
+
+// A camera picture of 100 megapixels is larger than Qt lets a decoder allocate at full size.
+void PictureInserterTest::hugeCameraPictureIsScaledWhileDecoded()
+{
+    Fixture f;
+    f.choose(f.file(u"camera.jpg"_s, uniformJpeg({ 11648, 8736 })), u"Command20"_s);
+
+    QVERIFY(f.prompter.messages().isEmpty());
+    const auto pictures = f.pictures();
+    QCOMPARE(pictures.size(), 1);
+    QCOMPARE(pictures[0].kind, DocumentPicture::Kind::Jpeg);
+    QCOMPARE(DocumentPicture::naturalSize(pictures[0].bytes), QSize(383, 287));
+    QCOMPARE(QImage::fromData(pictures[0].bytes).pixelColor(190, 140), QColor(128, 128, 128));
 }
 
 void PictureInserterTest::scaledPictureDoesNotOutliveTheCommand_data()
