@@ -48,6 +48,16 @@ std::function<void()> edit(MenuHost &host, EditCommand command)
     };
 }
 
+// The copy menu works on the reader's page body as its keys would there: the body takes the
+// focus first, so that its selection shows as the active one and a following Ctrl+C copies it.
+std::function<void()> pageBodyCommand(MenuHost &host, EditCommand command)
+{
+    return [&host, command] {
+        if (ReaderWindow *reader = host.reader())
+            runEditCommand(reader->pageBody(), command);
+    };
+}
+
 // Lines that type their caption where the writer's caret is.
 QList<MenuRow> characters(MenuHost &host, const QStringList &names, const QStringList &captions)
 {
@@ -177,16 +187,8 @@ QList<MenuRow> numberMenu(MenuHost &host)
 QList<MenuRow> copyMenu(MenuHost &host)
 {
     return {
-        { u"menu602"_s, u"复制    Ctrl+C"_s,
-            [&host] {
-                if (ReaderWindow *reader = host.reader())
-                    reader->pageBody().copy();
-            } },
-        { u"menu601"_s, u"全选    Ctrl+A"_s,
-            [&host] {
-                if (ReaderWindow *reader = host.reader())
-                    reader->pageBody().selectAll();
-            } },
+        { u"menu602"_s, u"复制    Ctrl+C"_s, pageBodyCommand(host, EditCommand::Copy) },
+        { u"menu601"_s, u"全选    Ctrl+A"_s, pageBodyCommand(host, EditCommand::SelectAll) },
     };
 }
 

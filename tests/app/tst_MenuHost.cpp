@@ -314,9 +314,25 @@ void TestMenuHost::copyMenu()
 {
     Program program;
     ReaderWindow &reader = ReaderLauncher::showReader(program.context);
-    reader.pageBody().setPlainText(u"一页日记"_s);
+    QVERIFY(QTest::qWaitForWindowActive(&reader));
+    RichTextBox &body = reader.pageBody();
+    body.setPlainText(u"一页日记"_s);
+    auto &searchBox = program.child<QLineEdit>(&reader, u"Text1"_s);
+    QApplication::clipboard()->clear();
+
+    // Each line leaves the body focused, its selection the active one, so that the keyboard's
+    // Ctrl+C that follows copies the page and not what the search box holds.
+    searchBox.setFocus();
     program.host->trigger(u"menu601"_s);
+    QCOMPARE(QApplication::focusWidget(), &body);
+    QCOMPARE(body.textCursor().selectedText(), u"一页日记"_s);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QApplication::clipboard()->text(), u"一页日记"_s);
+
+    QApplication::clipboard()->clear();
+    searchBox.setFocus();
     program.host->trigger(u"menu602"_s);
+    QCOMPARE(QApplication::focusWidget(), &body);
     QCOMPARE(QApplication::clipboard()->text(), u"一页日记"_s);
 }
 
