@@ -151,7 +151,14 @@ void FontToolbar::chooseColour()
     m_body.setSelectionColour(*chosen);
     focusBody();
     m_colourButton->setText(QString());
-    setBackgroundColour(*m_colourButton, *chosen);
+    m_colourChosen = true;
+    showChosenColour();
+}
+
+void FontToolbar::showChosenColour()
+{
+    if (m_colourChosen)
+        setBackgroundColour(*m_colourButton, m_colours.colour());
 }
 
 void FontToolbar::applyBoxes()

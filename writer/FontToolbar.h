@@ -26,6 +26,8 @@ public:
     void listScreenFonts();
     // The saved default font on the selection; the boxes and the colour button stay as they are.
     void applyDefaultFont();
+    // Once a colour is chosen, the colour button shows it, also over a page painted afresh.
+    void showChosenColour();
 
 private:
     void setupBoxes(QWidget &window);
@@ -45,4 +47,5 @@ private:
     QComboBox *m_style = nullptr; // Combo2
     QComboBox *m_size = nullptr; // Combo3
     QPushButton *m_colourButton = nullptr; // Command3
+    bool m_colourChosen = false;
 };

@@ -147,6 +147,7 @@ void WriterWindow::blendIntoPage()
     for (QPushButton *button : findChildren<QPushButton *>())
         setBackgroundColour(*button, page);
     setBackgroundColour(*findChild<QCheckBox *>(u"Check1"_s), page);
+    m_fonts->showChosenColour();
 }
 
 void WriterWindow::showTime()

@@ -758,6 +758,11 @@ void TestWriterWindow::colourButton()
     QCOMPARE(f.body().selectionColour(), QColor(Qt::red));
     QCOMPARE(f.button(u"Command3"_s).text(), QString());
     QCOMPARE(f.button(u"Command3"_s).palette().color(QPalette::Button), QColor(Qt::red));
+    // The background designer paints the page afresh; the chosen colour stays on its button.
+    writer.applyBackground();
+    QCOMPARE(f.button(u"Command3"_s).text(), QString());
+    QCOMPARE(f.button(u"Command3"_s).palette().color(QPalette::Button), QColor(Qt::red));
+    QCOMPARE(f.button(u"Command2"_s).palette().color(QPalette::Button), page);
     // The dialog opens on the last colour chosen, and 当前 uses it.
     f.click(u"Command3"_s);
     QCOMPARE(f.prompter.prompts().constLast().initialColour, QColor(Qt::red));
