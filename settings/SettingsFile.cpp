@@ -7,6 +7,7 @@
 #include <QSaveFile>
 
 #include <optional>
+#include <utility>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -54,9 +55,11 @@ QString SettingsFile::read(
 {
     const std::optional<QByteArray> bytes = fileBytes(m_path);
     if (!bytes) {
-        reportFailure(readFailureMessage());
-        return QString();
+        if (!std::exchange(m_readFailureReported, true))
+            reportFailure(readFailureMessage());
+        return defaultValue;
     }
+    m_readFailureReported = false;
     const std::optional<QByteArray> value = IniDocument::parse(*bytes).value(section, key);
     if (!value)
         return defaultValue;

@@ -19,6 +19,8 @@ public:
 
     // The key's value; the default when the file, the section or the key is missing. A key
     // present with nothing after "=" gives empty text. At most 254 bytes of value are returned.
+    // A file that is there but cannot be read gives the default too; the user is told once, and
+    // again only after a read has succeeded in between.
     QString read(const QString &section, const QString &key, const QString &defaultValue) const;
 
     // Stores the key (line breaks removed from the value) and replaces the file in one step, so a
@@ -35,4 +37,6 @@ private:
 
     QString m_path;
     FailureReporter m_reporter;
+    // Start-up alone reads dozens of keys, each of which would otherwise repeat the message.
+    mutable bool m_readFailureReported = false;
 };

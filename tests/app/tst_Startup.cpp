@@ -125,6 +125,7 @@ private slots:
     void unconvertibleValueKeepsOnlyThatProperty_data();
     void unconvertibleValueKeepsOnlyThatProperty();
     void damagedSettingsFileStillShowsTheCover();
+    void unreadableSettingsFileIsToldOnceAndShowsTheDefaults();
     void coverPictureFromTheSkinFolder_data();
     void coverPictureFromTheSkinFolder();
     void loginRequests_data();
@@ -243,6 +244,22 @@ void StartupTest::damagedSettingsFileStillShowsTheCover()
     QVERIFY(QTest::qWaitForWindowExposed(&cover));
     QCOMPARE(text(cover, u"Label2"_s).text(), u"Vellumine"_s);
     QCOMPARE(cover.picture(), BuiltInArt::coverPicture());
+}
+
+void StartupTest::unreadableSettingsFileIsToldOnceAndShowsTheDefaults()
+{
+    Fixture f;
+    // There, but not a file that can be read.
+    QVERIFY(QDir().mkpath(f.folder.paths().settings()));
+    Fixture withoutFile;
+
+    CoverWindow cover(f.context);
+    CoverWindow defaults(withoutFile.context);
+
+    QCOMPARE(f.prompter.messages(), QStringList { SettingsFile::readFailureMessage() });
+    for (const QString &name : { u"Label1"_s, u"Label2"_s, u"Label3"_s, u"Label5"_s, u"Label6"_s })
+        QCOMPARE(lookOf(text(cover, name)), lookOf(text(defaults, name)));
+    QCOMPARE(text(cover, u"Label5"_s).text(), u"打开"_s);
 }
 
 void StartupTest::coverPictureFromTheSkinFolder_data()

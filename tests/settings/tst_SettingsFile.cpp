@@ -202,10 +202,19 @@ void SettingsFileTest::failuresAreReported()
 {
     // A folder where the file should be cannot be read; a missing user folder cannot be written.
     QVERIFY(QDir().mkpath(iniPath()));
-    QCOMPARE(settings().read(u"skin"_s, u"封面"_s, u"x"_s), QString());
+    const SettingsFile unreadable = settings();
+    // Every read falls back to its default, and one message tells of them all.
+    QCOMPARE(unreadable.read(u"skin"_s, u"封面"_s, u"x"_s), u"x"_s);
+    QCOMPARE(unreadable.read(u"打开"_s, u"名字"_s, u"打开"_s), u"打开"_s);
     QCOMPARE(m_reported, QStringList { SettingsFile::readFailureMessage() });
     QCOMPARE(SettingsFile::readFailureMessage(),
         u"从ini文件读取数据时出现异常，请检查是否删除或移动了该文件！"_s);
+    // Once it has been read again, a new failure is told again.
+    QVERIFY(QDir().rmdir(iniPath()));
+    QCOMPARE(unreadable.read(u"skin"_s, u"封面"_s, u"x"_s), u"x"_s);
+    QVERIFY(QDir().mkpath(iniPath()));
+    unreadable.read(u"skin"_s, u"封面"_s, u"x"_s);
+    QCOMPARE(m_reported.size(), 2);
 
     m_reported.clear();
     const QString elsewhere = m_folder->paths().folder() + u"/missing/user.ini"_s;
