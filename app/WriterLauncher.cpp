@@ -19,7 +19,7 @@ WriterWindow &openWriter(
     if (auto *reader = qobject_cast<ReaderWindow *>(windows.reader.data()))
         reader->clearPageBody();
     auto *writer = new WriterWindow({ context.paths(), context.settings(), context.store(),
-        context.prompter(), context.clock(), context.recovery() });
+        context.prompter(), context.clock(), context.recovery(), context.missingImageFormats() });
     QObject::connect(
         writer, &WriterWindow::exitRequested, writer, [&context] { context.exitProgram(); });
     QObject::connect(

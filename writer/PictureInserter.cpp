@@ -35,6 +35,27 @@ QByteArray readSmallFile(const QString &path)
     return file.readAll();
 }
 
+// The start of a file, enough for its picture signature.
+QByteArray signatureOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.read(16) : QByteArray();
+}
+
+// The name the image plugins know a kind of picture by.
+QString pluginFormat(DocumentPicture::Kind kind)
+{
+    switch (kind) {
+    case DocumentPicture::Kind::Jpeg:
+        return u"jpeg"_s;
+    case DocumentPicture::Kind::Gif:
+        return u"gif"_s;
+    case DocumentPicture::Kind::Png:
+        break;
+    }
+    return u"png"_s;
+}
+
 QImage decoded(QByteArray bytes)
 {
     QBuffer buffer(&bytes);
@@ -61,19 +82,20 @@ QByteArray encode(const QImage &image, const char *format)
 
 } // namespace
 
-PictureInserter::PictureInserter(
-    RichTextBox &body, Prompter &prompter, const AppPaths &paths, QObject *parent)
+PictureInserter::PictureInserter(RichTextBox &body, Prompter &prompter, const AppPaths &paths,
+    QStringList missingFormats, QObject *parent)
     : QObject(parent)
     , m_body(body)
     , m_prompter(prompter)
     , m_paths(paths)
+    , m_missingFormats(std::move(missingFormats))
 { }
 
 void PictureInserter::insertPicture()
 {
     const auto path = m_prompter.openFile(u"打开图片文件"_s, u"图片文件(bmp、jpg)|*.bmp;*.jpg|"_s);
     if (path && !pastePicture(*path))
-        m_prompter.message(u"该文件不是图片文件或者已损坏"_s);
+        m_prompter.message(failureMessage(signatureOf(*path), u"该文件不是图片文件或者已损坏"_s));
 }
 
 void PictureInserter::insertEmoticon()
@@ -85,7 +107,7 @@ void PictureInserter::insertEmoticon()
     const bool whole
         = DocumentPicture::kindOf(bytes) == DocumentPicture::Kind::Gif && !decoded(bytes).isNull();
     if (!whole || !m_body.insertPicture(bytes))
-        m_prompter.message(u"该文件不是QQ表情文件或者已损坏"_s);
+        m_prompter.message(failureMessage(bytes, u"该文件不是QQ表情文件或者已损坏"_s));
 }
 
 bool PictureInserter::pastePicture(const QString &path)
@@ -155,4 +177,15 @@ void PictureInserter::paste(const QByteArray &bytes)
     data.setData(jpeg ? u"image/jpeg"_s : u"image/png"_s, bytes);
     m_body.setFocus();
     m_body.pasteFrom(data);
+}
+
+QString PictureInserter::failureMessage(const QByteArray &signature, const QString &damaged) const
+{
+    const std::optional<DocumentPicture::Kind> kind = DocumentPicture::kindOf(signature);
+    // Blaming the file would send the user looking for damage that is not there.
+    if (!kind || !m_missingFormats.contains(pluginFormat(*kind)))
+        return damaged;
+    return u"本程序缺少读取%1图片的组件，无法插入这个文件。请重新安装本程序"
+           u"（%1图片由Qt的图像插件读取，在软件包libqt6gui6里）。"_s.arg(
+               pluginFormat(*kind).toUpper());
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QStringList>
 
 class AppPaths;
 class Prompter;
@@ -20,8 +21,9 @@ public:
     // pasted as it is; a wider one is scaled down when it is wider than the writing width.
     static constexpr int pictureWidthLimit = 6337;
 
-    PictureInserter(
-        RichTextBox &body, Prompter &prompter, const AppPaths &paths, QObject *parent = nullptr);
+    // missingFormats: the picture formats this installation was found unable to read.
+    PictureInserter(RichTextBox &body, Prompter &prompter, const AppPaths &paths,
+        QStringList missingFormats, QObject *parent = nullptr);
 
     void insertPicture();
     void insertEmoticon();
@@ -34,8 +36,11 @@ private:
     QByteArray scaledCopy(const QImage &scaled, const char *format) const;
     int writingWidth() const;
     void paste(const QByteArray &bytes);
+    // What the user is told when a file starting with signature cannot be inserted.
+    QString failureMessage(const QByteArray &signature, const QString &damaged) const;
 
     RichTextBox &m_body;
     Prompter &m_prompter;
     const AppPaths &m_paths;
+    QStringList m_missingFormats;
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QStringList>
+
 class AppPaths;
 class Clock;
 class DiaryStore;
@@ -16,4 +18,6 @@ struct WriterServices
     Prompter &prompter;
     const Clock &clock;
     RecoveryWriter &recovery;
+    // The picture formats found unreadable at start-up, which inserting a picture names.
+    QStringList missingImageFormats = {};
 };

@@ -1,5 +1,6 @@
 #include "app/AppContext.h"
 #include "app/CoverWindow.h"
+#include "app/WriterLauncher.h"
 #include "appearance/BuiltInArt.h"
 #include "appearance/ClickableLabel.h"
 #include "appearance/Skin.h"
@@ -10,11 +11,13 @@
 #include "support/RecordingSoundPlayer.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TempAppFolder.h"
+#include "writer/WriterWindow.h"
 
 #include <QCloseEvent>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QWindow>
@@ -126,6 +129,7 @@ private slots:
     void unconvertibleValueKeepsOnlyThatProperty();
     void damagedSettingsFileStillShowsTheCover();
     void unreadableSettingsFileIsToldOnceAndShowsTheDefaults();
+    void formatsFoundMissingAreNamedByTheWriter();
     void coverPictureFromTheSkinFolder_data();
     void coverPictureFromTheSkinFolder();
     void loginRequests_data();
@@ -260,6 +264,23 @@ void StartupTest::unreadableSettingsFileIsToldOnceAndShowsTheDefaults()
     for (const QString &name : { u"Label1"_s, u"Label2"_s, u"Label3"_s, u"Label5"_s, u"Label6"_s })
         QCOMPARE(lookOf(text(cover, name)), lookOf(text(defaults, name)));
     QCOMPARE(text(cover, u"Label5"_s).text(), u"打开"_s);
+}
+
+void StartupTest::formatsFoundMissingAreNamedByTheWriter()
+{
+    Fixture f;
+    f.context.setMissingImageFormats({ u"gif"_s });
+    const QString emoticon = f.folder.paths().folder() + u"/笑.gif"_s;
+    f.folder.writeFile(emoticon, "GIF89a, but nothing this installation can read");
+    WriterWindow &writer = WriterLauncher::showWriter(f.context, WriterMode::New);
+
+    f.prompter.queueFile(emoticon);
+    writer.findChild<QPushButton *>(u"Command15"_s)->click();
+
+    QCOMPARE(f.prompter.messages().size(), 1);
+    QVERIFY2(f.prompter.messages().first().contains(u"缺少读取GIF图片的组件"_s),
+        qPrintable(f.prompter.messages().first()));
+    delete &writer;
 }
 
 void StartupTest::coverPictureFromTheSkinFolder_data()

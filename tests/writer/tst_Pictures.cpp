@@ -62,12 +62,13 @@ QList<ShownPicture> picturesIn(const QTextDocument &document)
 class Fixture
 {
 public:
-    Fixture()
+    // missingImageFormats: the picture formats start-up found no way to read.
+    explicit Fixture(const QStringList &missingImageFormats = {})
         : clock(QDateTime(QDate(2026, 3, 5), QTime(9, 30, 0)))
         , store(folder.paths().database(), DatabaseKey::builtIn())
     {
-        writer = std::make_unique<WriterWindow>(
-            WriterServices { folder.paths(), settings, store, prompter, clock, recovery });
+        writer = std::make_unique<WriterWindow>(WriterServices {
+            folder.paths(), settings, store, prompter, clock, recovery, missingImageFormats });
         writer->setAttribute(Qt::WA_DeleteOnClose, false);
     }
 
@@ -184,6 +185,8 @@ private slots:
     void pictureReplacesTheSelection();
     void unreadableFilesAreRefused_data();
     void unreadableFilesAreRefused();
+    void missingComponentIsNamed_data();
+    void missingComponentIsNamed();
     void cancelChangesNothing();
     void emoticonIsSavedAndStillAnimatesInTheReader();
 };
@@ -450,6 +453,43 @@ void PictureInserterTest::unreadableFilesAreRefused()
     QCOMPARE(f.prompter.messages(), QStringList { failure });
     QCOMPARE(f.body().rtf(), before);
     QVERIFY(!QFileInfo::exists(f.folder.paths().scaledPicture()));
+}
+
+void PictureInserterTest::missingComponentIsNamed_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("missing");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("failure");
+    const auto missingComponent = [](const QString &format) {
+        return u"本程序缺少读取%1图片的组件，无法插入这个文件。请重新安装本程序"
+               u"（%1图片由Qt的图像插件读取，在软件包libqt6gui6里）。"_s.arg(format);
+    };
+    // A file the installation cannot read stands for any JPEG or GIF without its plugin.
+    const QByteArray photo = jpeg({ 300, 200 }).left(20);
+    const QByteArray gif = TestPictures::animatedGif().left(12);
+    QTest::newRow("picture without JPEG")
+        << u"Command20"_s << u"jpeg"_s << photo << missingComponent(u"JPEG"_s);
+    QTest::newRow("emoticon without GIF")
+        << u"Command15"_s << u"gif"_s << gif << missingComponent(u"GIF"_s);
+    QTest::newRow("JPEG picture, only GIF missing")
+        << u"Command20"_s << u"gif"_s << photo << pictureFailure;
+    QTest::newRow("text as emoticon, GIF missing")
+        << u"Command15"_s << u"gif"_s << QByteArray("GIF") << emoticonFailure;
+}
+
+void PictureInserterTest::missingComponentIsNamed()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, missing);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, failure);
+    Fixture f({ missing });
+
+    f.choose(f.file(u"picture"_s, bytes), command);
+
+    QCOMPARE(f.prompter.messages(), QStringList { failure });
+    QVERIFY(f.pictures().isEmpty());
 }
 
 void PictureInserterTest::cancelChangesNothing()
