@@ -180,7 +180,7 @@ StoreStatus DiaryMaintenance::backup(const QString &target, const Progress &prog
     QSaveFile copy(target);
     if (!copy.open(QIODevice::WriteOnly) || !copyBytes(read, size, copy, progress)
         || !copy.commit())
-        return failure(target, u"无法写入备份文件（%1）。"_s.arg(copy.errorString()));
+        return failure(target, u"无法写入备份文件：%1"_s.arg(StoreError::writeCause(target, size)));
     if (QFileInfo(target).size() != size)
         return failure(target, u"备份文件与日记数据文件大小不同。"_s);
     return Done {};
@@ -206,10 +206,10 @@ StoreStatus DiaryMaintenance::restore(
             && copyBytes(read, input.size(), copy, progress) && copy.flush()
             && ::fsync(copy.handle()) == 0;
         if (!copied) {
-            const QString problem = copy.errorString();
             copy.close();
             DiaryTemporaries::remove(*checkedFile);
-            return failure(*checkedFile, u"无法复制备份文件（%1）。"_s.arg(problem));
+            return failure(*checkedFile,
+                u"无法复制备份文件：%1"_s.arg(StoreError::writeCause(*checkedFile, input.size())));
         }
     }
     if (StoreStatus checked = DiaryFileCheck::checkFile(*checkedFile, sourceKey); !checked) {

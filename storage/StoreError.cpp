@@ -4,6 +4,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QStorageInfo>
+
+#include <unistd.h>
+
+#include <cerrno>
 
 #define SQLITE_HAS_CODEC 1
 #include <sqlcipher/sqlite3.h>
@@ -28,6 +34,21 @@ QString StoreError::text() const
 QString StoreError::lockedCause()
 {
     return u"日记本正被另一个程序使用，请稍后再试。"_s;
+}
+
+QString StoreError::writeCause(const QString &file, qint64 bytes)
+{
+    const QFileInfo info(file);
+    if (info.isDir())
+        return u"这是一个文件夹，不是文件。"_s;
+    const QString folder = info.absolutePath();
+    if (!QFileInfo(folder).isDir())
+        return u"文件夹不存在。"_s;
+    if (::access(QFile::encodeName(folder).constData(), W_OK) != 0)
+        return errno == EROFS ? u"文件夹在只读的磁盘上。"_s : u"没有写入这个文件夹的权限。"_s;
+    if (QStorageInfo(folder).bytesAvailable() < bytes)
+        return u"磁盘已满，无法写入。"_s;
+    return u"写入文件时出错，磁盘可能有问题。"_s;
 }
 
 StoreError StoreError::fromEngine(const QString &file, const Sqlite::Failure &failure)

@@ -36,6 +36,9 @@ struct StoreError
     static StoreError fromEngine(const QString &file, const Sqlite::Failure &failure);
     // Why a file another program holds cannot be used now.
     static QString lockedCause();
+    // Why bytes could not be written to file, found out from where it lies: the file classes
+    // only word it in English.
+    static QString writeCause(const QString &file, qint64 bytes);
 };
 
 // A value or the reason there is none.

@@ -103,20 +103,27 @@ void DiaryMaintenanceTest::backupFailures_data()
 {
     QTest::addColumn<QString>("target");
     QTest::addColumn<bool>("removeDiary");
-    QTest::newRow("target is a folder") << u"user"_s << false;
-    QTest::newRow("target is the diary") << u"user/user.dbf"_s << false;
-    QTest::newRow("folder missing") << u"无此文件夹/a.mybak"_s << false;
-    QTest::newRow("no diary") << u"a.mybak"_s << true;
+    QTest::addColumn<QString>("cause");
+    QTest::newRow("target is a folder")
+        << u"user"_s << false << u"无法写入备份文件：这是一个文件夹，不是文件。"_s;
+    QTest::newRow("target is the diary")
+        << u"user/user.dbf"_s << false << u"备份文件不能是日记数据文件本身。"_s;
+    QTest::newRow("folder missing")
+        << u"无此文件夹/a.mybak"_s << false << u"无法写入备份文件：文件夹不存在。"_s;
+    QTest::newRow("no diary") << u"a.mybak"_s << true << u"日记数据文件不存在。"_s;
 }
 
 void DiaryMaintenanceTest::backupFailures()
 {
     QFETCH(QString, target);
     QFETCH(bool, removeDiary);
+    QFETCH(QString, cause);
     if (removeDiary)
         QVERIFY(QFile::remove(diary()));
     const QByteArray before = TempAppFolder::readFile(diary());
-    QVERIFY(!m_maintenance->backup(outside(target)).ok());
+    const StoreStatus done = m_maintenance->backup(outside(target));
+    QVERIFY(!done.ok());
+    QCOMPARE(done.error().cause, cause);
     QCOMPARE(TempAppFolder::readFile(diary()), before);
     if (removeDiary)
         QVERIFY(!QFile::exists(outside(target)));
