@@ -84,7 +84,7 @@ void CompactDialog::compact()
 
 void CompactDialog::finish(const StoreStatus &outcome)
 {
-    m_prompter.message(DataTools::outcomeMessage(
-        outcome, u"压缩数据成功"_s, u"压缩数据失败,如果出现运行错误，请还原您的备份。"_s));
+    m_prompter.message(DataTools::outcomeMessage(outcome, u"压缩数据成功"_s,
+        u"压缩数据失败,如果出现运行错误，请还原您的备份。"_s, DataTools::ReplacesDiary::Yes));
     close();
 }

@@ -18,19 +18,25 @@ namespace {
 
 // Runs work off the interface thread behind a wait dialog over owner, then says how it went.
 void runAndReport(AppContext &context, QWidget &owner, const QString &label,
-    BackgroundTask::Work work, const QString &success, const QString &failure)
+    BackgroundTask::Work work, const QString &success, const QString &failure,
+    ReplacesDiary replaces)
 {
     Prompter &prompter = context.prompter();
-    BackgroundTask::start(
-        owner, label, std::move(work), [&prompter, success, failure](const StoreStatus &outcome) {
-            prompter.message(outcomeMessage(outcome, success, failure));
+    BackgroundTask::start(owner, label, std::move(work),
+        [&prompter, success, failure, replaces](const StoreStatus &outcome) {
+            prompter.message(outcomeMessage(outcome, success, failure, replaces));
         });
 }
 
+StoreError refusal(const QString &backup, const QString &cause)
+{
+    return { StoreError::Kind::Failed, backup, cause };
+}
+
 // The key a backup opens with: the diary's own, the built-in one, or the one made from the
-// password the user gives for it. Nothing when the user cancels or the password is wrong. A file
-// no key could open is left to the restore, which says what is wrong with it.
-std::optional<DatabaseKey> backupKey(AppContext &context, const QString &backup)
+// password the user gives for it. A file no key could open is left to the restore, which says
+// what is wrong with it.
+StoreResult<DatabaseKey> backupKey(AppContext &context, const QString &backup)
 {
     for (const DatabaseKey &key : { context.databaseKey(), DatabaseKey::builtIn() }) {
         const StoreResult<bool> opens = DiaryUnlock::opensWith(backup, key);
@@ -39,19 +45,25 @@ std::optional<DatabaseKey> backupKey(AppContext &context, const QString &backup)
     }
     const std::optional<QString> password = context.prompter().askPassword(
         u"还原数据"_s, u"这份备份是用另一个密码加密的，请输入当时的密码："_s);
+    if (!password)
+        return refusal(backup, u"没有输入这份备份的密码。"_s);
     const std::optional<DatabaseKey::Salt> salt = PasswordKey::saltOf(backup);
-    if (!password || !salt)
-        return std::nullopt;
+    if (!salt)
+        return refusal(backup, u"无法读取备份文件。"_s);
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     const std::optional<DatabaseKey> key = PasswordKey::derive(*password, *salt);
-    bool opens = false;
-    if (key) {
-        const StoreResult<bool> tried = DiaryUnlock::opensWith(backup, *key);
-        opens = tried && *tried;
-    }
+    const StoreResult<bool> opens = key
+        ? DiaryUnlock::opensWith(backup, *key)
+        : refusal(backup, u"内存不足，无法由密码算出备份的密钥。"_s);
     QGuiApplication::restoreOverrideCursor();
-    return opens ? key : std::nullopt;
+    if (!opens)
+        return opens.error();
+    if (!*opens)
+        return refusal(backup, u"输入的密码不是这份备份的密码。"_s);
+    return *key;
 }
+
+const QString restoreFailure = u"还原失败"_s;
 
 } // namespace
 
@@ -72,7 +84,7 @@ void backUp(AppContext &context, QWidget &owner)
             target = *target](const DiaryMaintenance::Progress &progress) {
             return maintenance.backup(target, progress);
         },
-        u"备份成功"_s, u"备份失败"_s);
+        u"备份成功"_s, u"备份失败"_s, ReplacesDiary::No);
 }
 
 void restore(AppContext &context, QWidget &owner)
@@ -81,9 +93,10 @@ void restore(AppContext &context, QWidget &owner)
         = context.prompter().openFile(u"将该数据还原"_s, backupFilter());
     if (!source)
         return;
-    const std::optional<DatabaseKey> sourceKey = backupKey(context, *source);
+    const StoreResult<DatabaseKey> sourceKey = backupKey(context, *source);
     if (!sourceKey) {
-        context.prompter().message(u"还原失败"_s);
+        context.prompter().message(
+            outcomeMessage(sourceKey.error(), QString(), restoreFailure, ReplacesDiary::Yes));
         return;
     }
     runAndReport(
@@ -92,14 +105,21 @@ void restore(AppContext &context, QWidget &owner)
             source = *source, sourceKey = *sourceKey](const DiaryMaintenance::Progress &progress) {
             return maintenance.restore(source, sourceKey, progress);
         },
-        u"还原成功"_s, u"还原失败"_s);
+        u"还原成功"_s, restoreFailure, ReplacesDiary::Yes);
 }
 
-QString outcomeMessage(const StoreStatus &outcome, const QString &success, const QString &failure)
+QString outcomeMessage(const StoreStatus &outcome, const QString &success, const QString &failure,
+    ReplacesDiary replaces)
 {
     if (outcome.ok())
         return success;
-    return outcome.error().kind == StoreError::Kind::Locked ? outcome.error().cause : failure;
+    const StoreError &error = outcome.error();
+    if (error.kind == StoreError::Kind::Locked)
+        return error.cause;
+    QStringList lines { failure, error.cause };
+    if (replaces == ReplacesDiary::Yes)
+        lines.append(u"日记本没有改变。"_s);
+    return lines.join(u'\n');
 }
 
 void showSize(AppContext &context)

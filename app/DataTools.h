@@ -18,9 +18,16 @@ QString backupFilter();
 void backUp(AppContext &context, QWidget &owner);
 void restore(AppContext &context, QWidget &owner);
 
+// Whether a data tool puts another file in the diary's place. It only ever does so whole, by one
+// rename, so when it fails the diary is as it was, which the user who was advised to keep a
+// backup wants to hear.
+enum class ReplacesDiary : bool { No, Yes };
+
 // What the user is told when a data tool has ended: a diary in use by another program is said
-// as such, since trying again later is all it takes, and not as a failure to recover from.
-QString outcomeMessage(const StoreStatus &outcome, const QString &success, const QString &failure);
+// as such, since trying again later is all it takes, and not as a failure to recover from. Any
+// other failure gives its cause on the line below the failure message.
+QString outcomeMessage(const StoreStatus &outcome, const QString &success, const QString &failure,
+    ReplacesDiary replaces);
 
 void showSize(AppContext &context);
 QString sizeMessage(qint64 bytes);

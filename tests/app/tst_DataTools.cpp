@@ -112,11 +112,15 @@ void TestDataTools::failuresLeaveDiary_data()
     QTest::addColumn<QString>("file");
     QTest::addColumn<bool>("inUse");
     QTest::addColumn<QString>("message");
-    QTest::newRow("backup into a folder") << u"menu111"_s << u"user"_s << false << u"备份失败"_s;
+    QTest::newRow("backup into a folder")
+        << u"menu111"_s << u"user"_s << false
+        << u"备份失败\n无法写入备份文件：这是一个文件夹，不是文件。"_s;
     QTest::newRow("restore from a missing name")
-        << u"menu112"_s << u"没有 这个.mybak"_s << false << u"还原失败"_s;
+        << u"menu112"_s << u"没有 这个.mybak"_s << false
+        << u"还原失败\n无法读取备份文件。\n日记本没有改变。"_s;
     QTest::newRow("restore from a file that is not a diary")
-        << u"menu112"_s << u"说明 文字.mybak"_s << false << u"还原失败"_s;
+        << u"menu112"_s << u"说明 文字.mybak"_s << false
+        << u"还原失败\n文件已损坏，或者不是用本程序的密钥加密的日记。\n日记本没有改变。"_s;
     QTest::newRow("backup while another program writes")
         << u"menu111"_s << u"新 备份.mybak"_s << true << StoreError::lockedCause();
     QTest::newRow("restore while another program writes")
@@ -151,8 +155,10 @@ void TestDataTools::backupUnderAnotherPassword_data()
     QTest::addColumn<std::optional<QString>>("typed");
     QTest::addColumn<QString>("message");
     QTest::newRow("the backup's password") << std::optional(u" 旧的密码 "_s) << u"还原成功"_s;
-    QTest::newRow("the diary's password") << std::optional(u"新的密码"_s) << u"还原失败"_s;
-    QTest::newRow("cancelled") << std::optional<QString>() << u"还原失败"_s;
+    QTest::newRow("the diary's password") << std::optional(
+        u"新的密码"_s) << u"还原失败\n输入的密码不是这份备份的密码。\n日记本没有改变。"_s;
+    QTest::newRow("cancelled") << std::optional<QString>()
+                               << u"还原失败\n没有输入这份备份的密码。\n日记本没有改变。"_s;
 }
 
 // A backup made before the password changed is put under the diary's key as it comes back, so
@@ -177,7 +183,7 @@ void TestDataTools::backupUnderAnotherPassword()
     program.host->trigger(u"menu112"_s);
     QTRY_COMPARE(program.prompter.messages(), QStringList { message });
     QCOMPARE(program.prompter.prompts().last().dialog, ScriptedPrompter::Dialog::Password);
-    if (message == u"还原失败"_s) {
+    if (message.startsWith(u"还原失败"_s)) {
         QCOMPARE(TempAppFolder::readFile(program.diary()), before);
         return;
     }
@@ -224,7 +230,9 @@ void TestDataTools::compaction_data()
     QTest::newRow("compacted") << u"whole"_s << u"压缩数据成功"_s;
     QTest::newRow("in use by another program") << u"in use"_s << StoreError::lockedCause();
     QTest::newRow("damaged") << u"damaged"_s
-                             << u"压缩数据失败,如果出现运行错误，请还原您的备份。"_s;
+                             << u"压缩数据失败,如果出现运行错误，请还原您的备份。\n"
+                                u"文件已损坏，或者不是用本程序的密钥加密的日记。\n"
+                                u"日记本没有改变。"_s;
 }
 
 void TestDataTools::compaction()
