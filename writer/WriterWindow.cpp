@@ -82,7 +82,8 @@ void WriterWindow::setupCommands()
     connect(m_editing, &EditToolbar::numberMenuRequested, this, &WriterWindow::numberMenuRequested);
     connect(m_editing, &EditToolbar::pictureRequested, this, &WriterWindow::pictureRequested);
     connect(m_editing, &EditToolbar::emoticonRequested, this, &WriterWindow::emoticonRequested);
-    auto *pictures = new PictureInserter(*m_body, m_services.prompter, m_services.paths, this);
+    auto *pictures = new PictureInserter(
+        *m_body, m_services.prompter, m_services.paths, m_services.missingImageFormats, this);
     connect(this, &WriterWindow::pictureRequested, pictures, &PictureInserter::insertPicture);
     connect(this, &WriterWindow::emoticonRequested, pictures, &PictureInserter::insertEmoticon);
 }
