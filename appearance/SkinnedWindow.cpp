@@ -3,6 +3,7 @@
 #include "appearance/Skin.h"
 #include "appearance/WindowDragger.h"
 #include "appearance/WindowShaper.h"
+#include "appearance/WindowSystem.h"
 
 #include <QPaintEvent>
 #include <QPainter>
@@ -15,6 +16,11 @@ SkinnedWindow::SkinnedWindow(
 {
     setFixedSize(size);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    // A Wayland compositor takes the mask for input only, so there the window is see-through and
+    // clears its own cut corners; elsewhere the mask cuts the picture as well, and an opaque
+    // window keeps its corners without a compositor.
+    if (WindowSystem::isWayland())
+        setAttribute(Qt::WA_TranslucentBackground);
     setPicture(m_builtInPicture);
     new WindowDragger(*this);
 }
@@ -42,4 +48,9 @@ void SkinnedWindow::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
     painter.drawImage(event->rect(), m_drawn, event->rect());
+    if (testAttribute(Qt::WA_TranslucentBackground)) {
+        painter.setCompositionMode(QPainter::CompositionMode_Clear);
+        for (const QRect &cut : std::as_const(m_cuts))
+            painter.fillRect(cut, Qt::transparent);
+    }
 }

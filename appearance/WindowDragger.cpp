@@ -1,5 +1,7 @@
 #include "appearance/WindowDragger.h"
 
+#include "appearance/WindowSystem.h"
+
 #include <QMouseEvent>
 #include <QWidget>
 #include <QWindow>
@@ -35,10 +37,18 @@ bool WindowDragger::eventFilter(QObject *watched, QEvent *event)
 
 bool WindowDragger::press(const QMouseEvent &event)
 {
+    QWindow *handle = m_window.windowHandle();
+    // A Wayland compositor ends its move when the last button is up, whichever began it, and
+    // ignores a window that places itself: every button asks it, and a refusal leaves the window
+    // where it is.
+    if (WindowSystem::isWayland()) {
+        if (handle)
+            handle->startSystemMove();
+        return true;
+    }
     // The window system's own move ends only when the left button is released, so a move begun
     // with another button would go on after it; those buttons move the window by hand.
-    if (QWindow *handle = m_window.windowHandle();
-        event.button() == Qt::LeftButton && handle && handle->startSystemMove())
+    if (event.button() == Qt::LeftButton && handle && handle->startSystemMove())
         return true;
     m_movingByHand = true;
     m_grabOffset = event.globalPosition().toPoint() - m_window.pos();

@@ -17,10 +17,10 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Chinese standard buttons, the fonts that stand in for the Windows font names, the picture
-# formats beyond JPEG and GIF that the writer may be given, and libsecret, which Qt Keychain loads
-# itself to reach the desktop's Secret Service: without it a remembered password is never kept.
+# formats beyond JPEG and GIF that the writer may be given, libsecret, which Qt Keychain loads
+# itself to reach the desktop's Secret Service: without it a remembered password is never kept,
+# and Qt's Wayland plugin, without which the program cannot open a window on a Wayland desktop.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-  "qt6-translations-l10n, fonts-noto-cjk, fonts-arphic-ukai, fonts-urw-base35, fonts-dejavu-core, qt6-image-formats-plugins, libsecret-1-0")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
+  "qt6-translations-l10n, fonts-noto-cjk, fonts-arphic-ukai, fonts-urw-base35, fonts-dejavu-core, qt6-image-formats-plugins, libsecret-1-0, qt6-wayland")
 
 include(CPack)

@@ -21,6 +21,8 @@ packages=(
   dpkg-dev file
   # a virtual display to run and look at the program where there is no screen
   xvfb xauth imagemagick xdotool openbox x11-xserver-utils
+  # run on a Wayland desktop, and a headless compositor to look at the program there
+  qt6-wayland weston
   # make bench-report: medians from the benchmarks' JSON, peak memory of a whole process
   jq time
 )

@@ -6,6 +6,7 @@
 #include "appearance/WindowShaper.h"
 #include "platform/RichTextBox.h"
 #include "reader/ReaderWindow.h"
+#include "support/CutCorners.h"
 #include "support/TestPictures.h"
 #include "support/TestProgram.h"
 #include "writer/WriterWindow.h"
@@ -68,28 +69,14 @@ QImage screenArea(const QRect &area)
         .toImage();
 }
 
-// The first pixel around the cut corners that the screen shows wrongly: each pixel of a cut must
-// show the desktop, each pixel of the window next to one its own picture. Empty when all is right.
+// The first pixel around the cut corners that the screen shows wrongly; empty when all is right.
 QString wrongCutPixel(const QWidget &window, const QList<QRect> &cuts, const QColor &desktop)
 {
     const QRect area = onScreen(window);
     if (area.size() != window.size())
         return u"the window is %1 × %2 on screen"_s.arg(area.width()).arg(area.height());
-    const QImage shot = screenArea(area);
-    const QRegion outline = WindowShaper::region(window.size(), cuts);
-    for (const QRect &cut : cuts) {
-        const QRect around = cut.adjusted(-2, -2, 2, 2) & window.rect();
-        for (int y = around.top(); y <= around.bottom(); ++y) {
-            for (int x = around.left(); x <= around.right(); ++x) {
-                const bool throughCut = !outline.contains(QPoint(x, y));
-                const QColor shown = shot.pixelColor(x, y);
-                if ((shown == desktop) != throughCut)
-                    return u"(%1, %2) of the window shows %3 %4 the cut"_s.arg(x).arg(y).arg(
-                        shown.name(), throughCut ? u"in"_s : u"outside"_s);
-            }
-        }
-    }
-    return {};
+    return wrongCutPixel(screenArea(area), QRect(QPoint(0, 0), area.size()),
+        WindowShaper::region(window.size(), cuts), desktop);
 }
 
 // A point of the window's own picture, clear of its controls and cut corners, where a press
