@@ -307,7 +307,10 @@ StoreStatus DiaryMaintenance::exportTo(Sqlite::Connection &connection, const Dat
     bool exported = connection.execute(layout.constData());
     if (exported) {
         const ExportProgress watching(connection, target, progress, total);
-        Sqlite::Transaction writing(connection, Sqlite::Transaction::Kind::Write);
+        // Deferred, so that only the copy, the one file written, takes part in the commit: a
+        // commit over two files goes through a super-journal beside the diary, which a kill in
+        // the middle of it leaves there for good.
+        Sqlite::Transaction writing(connection, Sqlite::Transaction::Kind::Read);
         exported = writing.isActive() && connection.execute("SELECT sqlcipher_export('compacted')")
             && (sourceKey.sameAs(targetKey) || forgetPassword(connection, targetKey))
             && writing.commit();
