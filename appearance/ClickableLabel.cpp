@@ -19,6 +19,15 @@ public:
         return QAccessibleWidget::text(kind);
     }
 
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        // Empty, it shows nothing on the page, so a screen reader finds nothing there either.
+        if (label()->text().isEmpty())
+            state.invisible = true;
+        return state;
+    }
+
     QStringList actionNames() const override { return { pressAction() }; }
 
     void doAction(const QString &actionName) override
@@ -54,6 +63,17 @@ ClickableLabel::ClickableLabel(const QString &text, QWidget *parent)
 void ClickableLabel::click()
 {
     emit clicked();
+}
+
+void ClickableLabel::setCaption(const QString &caption)
+{
+    const bool wasEmpty = text().isEmpty();
+    setText(caption);
+    if (wasEmpty == caption.isEmpty())
+        return;
+    QAccessibleEvent shownOrHidden(
+        this, caption.isEmpty() ? QAccessible::ObjectHide : QAccessible::ObjectShow);
+    QAccessible::updateAccessibility(&shownOrHidden);
 }
 
 void ClickableLabel::mousePressEvent(QMouseEvent *event)

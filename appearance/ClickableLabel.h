@@ -3,7 +3,8 @@
 #include <QLabel>
 
 // A text the user clicks as a command. A screen reader sees it as a button named by its text
-// with a press action, which a plain label would not offer.
+// with a press action, which a plain label would not offer. Every press on it, whatever the
+// button, is its own: unlike a plain label, it never passes one on to move the window.
 class ClickableLabel : public QLabel
 {
     Q_OBJECT
@@ -12,6 +13,10 @@ public:
     explicit ClickableLabel(const QString &text = QString(), QWidget *parent = nullptr);
 
     void click();
+    // For a text that is sometimes empty, as the reader's spare contents lines: an empty one
+    // shows nothing on the page, so a screen reader does not find it either, and is told when
+    // it comes and goes.
+    void setCaption(const QString &caption);
 
 signals:
     void clicked();

@@ -2,6 +2,7 @@
 
 #include "appearance/WindowSystem.h"
 
+#include <QApplication>
 #include <QMouseEvent>
 #include <QWidget>
 #include <QWindow>
@@ -18,16 +19,30 @@ bool WindowDragger::eventFilter(QObject *watched, QEvent *event)
     if (watched != &m_window)
         return false;
     switch (event->type()) {
-    case QEvent::MouseButtonPress:
-        return press(*static_cast<QMouseEvent *>(event));
-    case QEvent::MouseMove:
-        if (m_movingByHand)
-            m_window.move(
-                static_cast<QMouseEvent *>(event)->globalPosition().toPoint() - m_grabOffset);
-        return m_movingByHand;
-    case QEvent::MouseButtonRelease:
-        if (!m_movingByHand)
+    case QEvent::MouseButtonPress: {
+        const auto &mouse = *static_cast<QMouseEvent *>(event);
+        m_pressed = mouse.button();
+        m_pressedAt = mouse.globalPosition().toPoint();
+        return true;
+    }
+    case QEvent::MouseMove: {
+        const auto &mouse = *static_cast<QMouseEvent *>(event);
+        const QPoint pointer = mouse.globalPosition().toPoint();
+        if (m_movingByHand) {
+            m_window.move(pointer - m_grabOffset);
+            return true;
+        }
+        if (m_pressed == Qt::NoButton)
             return false;
+        // A click whose hand shook a little is no drag.
+        if ((pointer - m_pressedAt).manhattanLength() < QApplication::startDragDistance())
+            return true;
+        return move(mouse);
+    }
+    case QEvent::MouseButtonRelease:
+        if (m_pressed == Qt::NoButton && !m_movingByHand)
+            return false;
+        m_pressed = Qt::NoButton;
         m_movingByHand = false;
         return true;
     default:
@@ -35,8 +50,9 @@ bool WindowDragger::eventFilter(QObject *watched, QEvent *event)
     }
 }
 
-bool WindowDragger::press(const QMouseEvent &event)
+bool WindowDragger::move(const QMouseEvent &event)
 {
+    const Qt::MouseButton button = std::exchange(m_pressed, Qt::NoButton);
     QWindow *handle = m_window.windowHandle();
     // A Wayland compositor ends its move when the last button is up, whichever began it, and
     // ignores a window that places itself: every button asks it, and a refusal leaves the window
@@ -48,9 +64,10 @@ bool WindowDragger::press(const QMouseEvent &event)
     }
     // The window system's own move ends only when the left button is released, so a move begun
     // with another button would go on after it; those buttons move the window by hand.
-    if (event.button() == Qt::LeftButton && handle && handle->startSystemMove())
+    if (button == Qt::LeftButton && handle && handle->startSystemMove())
         return true;
     m_movingByHand = true;
-    m_grabOffset = event.globalPosition().toPoint() - m_window.pos();
+    m_grabOffset = m_pressedAt - m_window.pos();
+    m_window.move(event.globalPosition().toPoint() - m_grabOffset);
     return true;
 }

@@ -6,9 +6,11 @@
 class QMouseEvent;
 class QWidget;
 
-// Moves a borderless window when any mouse button is pressed on its body. For the left button the
-// window system's own interactive move is asked for first; for the others, and where it refuses
-// (no window manager), the window follows the mouse by hand until the button is released.
+// Moves a borderless window by its body: a mouse button pressed where no control takes the press,
+// then the mouse moved with the button held; a click alone moves nothing. Controls (buttons,
+// boxes, the text bodies, clickable texts) keep their presses; plain labels pass theirs on to the
+// window, being print on the page. Whether the window system moves the window or it follows the
+// mouse by hand is told beside the code.
 class WindowDragger : public QObject
 {
     Q_OBJECT
@@ -20,9 +22,11 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    bool press(const QMouseEvent &event);
+    bool move(const QMouseEvent &event);
 
     QWidget &m_window;
+    Qt::MouseButton m_pressed = Qt::NoButton;
     bool m_movingByHand = false;
+    QPoint m_pressedAt;
     QPoint m_grabOffset;
 };

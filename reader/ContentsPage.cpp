@@ -32,7 +32,7 @@ QString ContentsPage::caption(const EntrySummary &entry, const QString &leaderTe
 void ContentsPage::clear()
 {
     for (int line = 0; line < lineCount; ++line) {
-        m_lines[line]->clear();
+        m_lines[line]->setCaption(QString());
         m_tags[line].clear();
         Marking::setMarked(*m_lines[line], false);
     }
@@ -41,7 +41,7 @@ void ContentsPage::clear()
 void ContentsPage::fill(const QList<EntrySummary> &entries)
 {
     for (int line = 0; line < std::min<int>(entries.size(), lineCount); ++line) {
-        m_lines[line]->setText(caption(entries[line], m_leaderText));
+        m_lines[line]->setCaption(caption(entries[line], m_leaderText));
         m_tags[line] = entries[line].key;
     }
 }

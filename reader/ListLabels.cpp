@@ -67,5 +67,5 @@ QString ListLabels::categoryName(int category) const
 void ListLabels::setCategoryNames(const QStringList &names)
 {
     for (int category = 0; category < categoryCount; ++category)
-        m_categories[category]->setText(names.value(category));
+        m_categories[category]->setCaption(names.value(category));
 }

@@ -16,12 +16,14 @@
 #include "support/TempAppFolder.h"
 #include "support/TestPictures.h"
 
+#include <QAccessible>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextDocument>
+#include <QWindow>
 #include <QtTest/qtestspontaneevent.h>
 
 using namespace Qt::Literals::StringLiterals;
@@ -116,6 +118,19 @@ public:
 
     QString bodyText() const { return reader->pageBody().toPlainText(); }
 
+    // The contents lines a screen reader finds, by role and name.
+    QStringList offeredLines() const
+    {
+        QStringList offered;
+        for (int index = 0; index < 25; ++index) {
+            const QAccessibleInterface *found = QAccessible::queryAccessibleInterface(&line(index));
+            if (!found->state().invisible)
+                offered.append((found->role() == QAccessible::Button ? u"button "_s : u"other "_s)
+                    + found->text(QAccessible::Name));
+        }
+        return offered;
+    }
+
     TempAppFolder folder;
     SettingsFile settings { folder.paths().settings() };
     ScriptedPrompter prompter;
@@ -142,6 +157,9 @@ private slots:
     void entryLabelsStopAtTheEndsSilently();
     void entryLabelsStepAndClicksSetThePageNumber();
     void emptyLineAndRightButtonChangeNothing();
+    void onlyLinesWithEntriesAreOffered();
+    void pressesOnTheReader_data();
+    void pressesOnTheReader();
     void leaderTextComesFromTheSettings();
     void filtersSelectTheirEntries();
     void categoryLabels();
@@ -295,6 +313,73 @@ void TestReaderWindow::emptyLineAndRightButtonChangeNothing()
     QCOMPARE(f.bodyText(), titleOf(1));
     QVERIFY(f.sound.played().isEmpty());
     QCOMPARE(entryMenu.size(), 1);
+}
+
+void TestReaderWindow::onlyLinesWithEntriesAreOffered()
+{
+    Fixture f;
+    f.addEntries(3);
+    ReaderWindow &reader = f.open();
+    reader.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&reader));
+    QCOMPARE(f.offeredLines(),
+        QStringList({ u"button "_s + dateOf(1) + leader() + titleOf(1),
+            u"button "_s + dateOf(2) + leader() + titleOf(2),
+            u"button "_s + dateOf(3) + leader() + titleOf(3) }));
+
+    // A shorter list takes the lines it no longer fills away again.
+    reader.findChild<QLineEdit *>(u"Text1"_s)->setText(titleOf(2));
+    f.click(u"Label2"_s);
+    QCOMPARE(f.offeredLines(), QStringList({ u"button "_s + dateOf(2) + leader() + titleOf(2) }));
+}
+
+void TestReaderWindow::pressesOnTheReader_data()
+{
+    QTest::addColumn<QString>("pressedOn");
+    QTest::addColumn<bool>("control");
+    // A text that does something when clicked is a control and keeps its presses; a contents
+    // line stays one when empty, for its right button's entry menu. Any other text is print on
+    // the page: a drag there moves the window, as one on the bare page does.
+    QTest::newRow("date line") << u"Label7"_s << false;
+    QTest::newRow("weather") << u"Label8"_s << false;
+    QTest::newRow("heading") << u"Label1"_s << false;
+    QTest::newRow("entry number") << u"Label12"_s << false;
+    QTest::newRow("contents page number") << u"Label4"_s << false;
+    QTest::newRow("contents line") << u"my(0)"_s << true;
+    QTest::newRow("contents line without an entry") << u"my(5)"_s << true;
+    QTest::newRow("filter") << u"Label9(1)"_s << true;
+    QTest::newRow("category") << u"Label15(0)"_s << true;
+    QTest::newRow("next entry") << u"Label11"_s << true;
+    QTest::newRow("menu") << u"Label13"_s << true;
+}
+
+void TestReaderWindow::pressesOnTheReader()
+{
+    QFETCH(QString, pressedOn);
+    QFETCH(bool, control);
+    Fixture f;
+    f.addEntries(3, u"生活"_s);
+    QVERIFY(f.store.writeCategories({ u"生活"_s }).ok());
+    ReaderWindow &reader = f.open();
+    reader.move(100, 80);
+    reader.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&reader));
+
+    // Through the window, as the window system delivers a press to whatever is under the pointer.
+    const QPoint at = reader.findChild<QWidget *>(pressedOn)->geometry().center();
+    QWindow *window = reader.windowHandle();
+    const auto pressAndMove = [window, at](const QPoint &by) {
+        const QPoint pointer = window->mapToGlobal(at + by);
+        QTest::mousePress(window, Qt::LeftButton, {}, at);
+        QTest::mouseMove(window, at + by);
+        // Released where the pointer is, wherever the window has gone meanwhile.
+        QTest::mouseRelease(window, Qt::LeftButton, {}, window->mapFromGlobal(pointer));
+    };
+    // A click whose hand shook a little is no drag.
+    pressAndMove(QPoint(2, 1));
+    QCOMPARE(reader.pos(), QPoint(100, 80));
+    pressAndMove(QPoint(40, 25));
+    QCOMPARE(reader.pos(), control ? QPoint(100, 80) : QPoint(140, 105));
 }
 
 void TestReaderWindow::leaderTextComesFromTheSettings()
