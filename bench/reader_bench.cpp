@@ -2,13 +2,16 @@
 // list, a page of text after it and another picture entry after that: opening it until its first
 // entry is painted, and turning from a picture, onto the next picture and back onto the first,
 // each until the new entry is painted; and reports the resident memory of the process with the
-// reader open.
+// reader open. Beside them, the page body showing an entry of a megabyte with no break
+// opportunity, against a megabyte of sentences, until it is laid out to its end and painted.
 #include "appearance/ClickableLabel.h"
 #include "bench/AbortingPrompter.h"
 #include "bench/BenchDiary.h"
 #include "bench/BenchMain.h"
 #include "bench/BenchPicture.h"
+#include "bench/LongText.h"
 #include "bench/PaintWatcher.h"
+#include "format/Rtf.h"
 #include "platform/AppPaths.h"
 #include "platform/RichTextBox.h"
 #include "platform/SoundEffectPlayer.h"
@@ -19,9 +22,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QTextBlock>
 
 #include <memory>
 
@@ -154,6 +159,29 @@ void BM_PreviousEntryOntoPicture(benchmark::State &state)
     turn(state, u"Label10"_s, u"Label11"_s, false);
 }
 
+// What showing an entry does to the page body once the entry is read, as far as the body's last
+// line, which the body otherwise lays out only as it is shown.
+void BM_ShowLongEntry(benchmark::State &state, LongText::Kind kind)
+{
+    QTextDocument entry;
+    entry.setPlainText(LongText::of(kind, state.range(0)));
+    const QByteArray rtf = Rtf::write(entry);
+    std::unique_ptr<ReaderWindow> reader = bench().openReader();
+    RichTextBox &body = reader->pageBody();
+    int lines = 0;
+    for (auto _ : state) {
+        body.setRtf(rtf);
+        body.document()->documentLayout()->blockBoundingRect(body.document()->lastBlock());
+        waitForRepaint(*body.viewport());
+        state.PauseTiming();
+        lines = body.document()->firstBlock().layout()->lineCount();
+        body.setRtf({});
+        waitForRepaint(*body.viewport());
+        state.ResumeTiming();
+    }
+    state.counters[u"first_paragraph_lines"_s.toStdString()] = lines;
+}
+
 qint64 residentKilobytes()
 {
     QFile status(u"/proc/self/status"_s);
@@ -192,6 +220,25 @@ BENCHMARK(BM_NextEntryOntoPicture)
 BENCHMARK(BM_PreviousEntryOntoPicture)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+BENCHMARK_CAPTURE(BM_ShowLongEntry, unbrokenRun, LongText::Kind::UnbrokenRun)
+    ->Arg(128 << 10)
+    ->Arg(1 << 20)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
+BENCHMARK_CAPTURE(BM_ShowLongEntry, oneParagraph, LongText::Kind::OneParagraph)
+    ->Arg(128 << 10)
+    ->Arg(1 << 20)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
+BENCHMARK_CAPTURE(BM_ShowLongEntry, paragraphs, LongText::Kind::Paragraphs)
+    ->Arg(128 << 10)
+    ->Arg(1 << 20)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(3)
     ->ReportAggregatesOnly(true);
 
 int main(int argc, char **argv)

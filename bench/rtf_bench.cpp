@@ -1,6 +1,8 @@
 // Times writing and reading entry bodies as RTF: a 2 MB text-heavy entry whose formatting changes
 // every few words, and a 20 MB entry of large PNG and JPEG pictures, beside a plain hex decode of
-// the same bytes, the least any reader has to do.
+// the same bytes, the least any reader has to do; and a megabyte of characters with no break
+// opportunity beside a megabyte of sentences in paragraphs.
+#include "bench/LongText.h"
 #include "format/DocumentPicture.h"
 #include "format/Rtf.h"
 #include "format/RtfHex.h"
@@ -79,6 +81,11 @@ void buildPictureHeavy(QTextDocument &document)
     }
 }
 
+template <LongText::Kind kind> void buildMegabyte(QTextDocument &document)
+{
+    document.setPlainText(LongText::of(kind, 1 << 20));
+}
+
 // Each entry is built once, on first use: building takes longer than any measurement.
 template <void (*build)(QTextDocument &)> const QTextDocument &entry()
 {
@@ -137,6 +144,15 @@ BENCHMARK_CAPTURE(writeEntry, pictureHeavy, entry<buildPictureHeavy>)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(readEntry, pictureHeavy, entry<buildPictureHeavy>)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(hexDecodeEntry, pictureHeavy, entry<buildPictureHeavy>)
+    ->Unit(benchmark::kMillisecond);
+
+BENCHMARK_CAPTURE(writeEntry, unbrokenRun_1M, entry<buildMegabyte<LongText::Kind::UnbrokenRun>>)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(readEntry, unbrokenRun_1M, entry<buildMegabyte<LongText::Kind::UnbrokenRun>>)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(writeEntry, paragraphs_1M, entry<buildMegabyte<LongText::Kind::Paragraphs>>)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(readEntry, paragraphs_1M, entry<buildMegabyte<LongText::Kind::Paragraphs>>)
     ->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
