@@ -1,5 +1,8 @@
 #include "appearance/BuiltInArt.h"
 
+#include "appearance/Skin.h"
+
+#include <QGuiApplication>
 #include <QPixmap>
 
 using namespace Qt::Literals::StringLiterals;
@@ -20,7 +23,7 @@ namespace {
 QImage picture(const QString &path)
 {
     registerResources();
-    return QImage(path);
+    return Skin::readSharpest(path, qGuiApp->devicePixelRatio());
 }
 
 } // namespace

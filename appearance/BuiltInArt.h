@@ -3,7 +3,8 @@
 #include <QCursor>
 #include <QImage>
 
-// The pictures the program carries inside itself, shown whenever no skin file can be used.
+// The pictures the program carries inside itself, shown whenever no skin file can be used; on
+// dense screens those drawn for twice the density.
 namespace BuiltInArt {
 
 // 509 × 623: the cover.

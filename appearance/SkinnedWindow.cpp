@@ -5,6 +5,7 @@
 #include "appearance/WindowShaper.h"
 #include "appearance/WindowSystem.h"
 
+#include <QGuiApplication>
 #include <QPaintEvent>
 #include <QPainter>
 
@@ -27,7 +28,7 @@ SkinnedWindow::SkinnedWindow(
 
 void SkinnedWindow::loadSkin(const QString &skinPath)
 {
-    const QImage skin = Skin::read(skinPath);
+    const QImage skin = Skin::readSharpest(skinPath, qGuiApp->devicePixelRatio());
     setPicture(skin.isNull() ? m_builtInPicture : skin);
     WindowShaper::shape(*this, m_cuts);
     removeTitleBar(*this);
@@ -41,13 +42,16 @@ void SkinnedWindow::setPicture(const QImage &picture)
 
 QColor SkinnedWindow::pageColour(const QPoint &at) const
 {
-    return m_drawn.pixelColor(at);
+    return m_drawn.pixelColor(at * m_drawn.devicePixelRatio());
 }
 
 void SkinnedWindow::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
-    painter.drawImage(event->rect(), m_drawn, event->rect());
+    const QRect area = event->rect();
+    const qreal ratio = m_drawn.devicePixelRatio();
+    painter.drawImage(
+        area, m_drawn, QRectF(QPointF(area.topLeft()) * ratio, QSizeF(area.size()) * ratio));
     if (testAttribute(Qt::WA_TranslucentBackground)) {
         painter.setCompositionMode(QPainter::CompositionMode_Clear);
         for (const QRect &cut : std::as_const(m_cuts))

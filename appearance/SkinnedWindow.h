@@ -19,7 +19,8 @@ public:
     // then cuts the window to its outline and takes its title bar away.
     void loadSkin(const QString &skinPath);
 
-    // Drawn unscaled from the top-left corner; the outline stays as it is.
+    // Drawn unscaled from the top-left corner, in the picture's own density; the outline stays as
+    // it is.
     void setPicture(const QImage &picture);
     const QImage &picture() const { return m_drawn; }
 

@@ -12,6 +12,7 @@
 #include <QButtonGroup>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -145,7 +146,7 @@ void CoverDesigner::choosePicture()
     const QString fileName = m_pictures->chosenFileName();
     m_settings.write(Section::skin, Key::cover, fileName);
     // A file that is no picture leaves the cover as it is; the choice stays stored.
-    const QImage picture = Skin::read(m_paths.skin(fileName));
+    const QImage picture = Skin::readSharpest(m_paths.skin(fileName), qGuiApp->devicePixelRatio());
     if (!picture.isNull())
         m_cover.setPicture(picture);
 }

@@ -14,6 +14,9 @@ QStringList names(const QStringList &folders, const QString &extension)
             if (!fileName.endsWith(extension, Qt::CaseSensitive))
                 continue;
             const QString name = fileName.chopped(extension.size());
+            // A copy drawn for dense screens belongs to the skin beside it.
+            if (name.endsWith(u"@2x"))
+                continue;
             if (!found.contains(name))
                 found.append(name);
         }

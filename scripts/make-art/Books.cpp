@@ -34,12 +34,12 @@ void spread(QImage &image, const QColor &paper)
     for (int row = 0; row < 11; ++row) {
         painter.setPen(QPen(row % 2 ? paper : edge, 1));
         const qreal y = leftPageBottom + row + 0.5;
-        painter.drawLine(QPointF(gutter - 2 + row, y), QPointF(image.width(), y));
+        painter.drawLine(QPointF(gutter - 2 + row, y), QPointF(Books::size.width(), y));
     }
     for (int column = 0; column < 6; ++column) {
         painter.setPen(QPen(column % 2 ? paper : edge, 1));
-        const qreal x = image.width() - 6 + column + 0.5;
-        painter.drawLine(QPointF(x, 14), QPointF(x, image.height()));
+        const qreal x = Books::size.width() - 6 + column + 0.5;
+        painter.drawLine(QPointF(x, 14), QPointF(x, Books::size.height()));
     }
     painter.setPen(QPen(QColor(70, 50, 25, 90), 1.2));
     painter.drawLine(QPointF(0, leftPageBottom - 0.5), QPointF(gutter, leftPageBottom - 0.5));
@@ -130,9 +130,9 @@ void mountains(QPainter &painter, const QRectF &area, quint32 seed)
     }
 }
 
-QImage book(const QColor &paper, quint32 seed)
+QImage book(const QColor &paper, quint32 seed, int scale)
 {
-    QImage image = Paper::sheet(Books::size, paper, seed, 2);
+    QImage image = Paper::sheet(Books::size, paper, seed, 2, scale);
     spread(image, paper);
     return image;
 }
@@ -141,10 +141,10 @@ QImage book(const QColor &paper, quint32 seed)
 
 namespace Books {
 
-QImage dolphin()
+QImage dolphin(int scale)
 {
     const QColor paper(246, 238, 218);
-    QImage image = book(paper, 51);
+    QImage image = book(paper, 51, scale);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     pageFrames(painter, QColor(196, 170, 128));
@@ -154,10 +154,10 @@ QImage dolphin()
     return image;
 }
 
-QImage ricePaper()
+QImage ricePaper(int scale)
 {
     const QColor paper(247, 244, 236);
-    QImage image = book(paper, 63);
+    QImage image = book(paper, 63, scale);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     mountains(painter, QRectF(20, 520, 450, 100), 5);
@@ -165,10 +165,10 @@ QImage ricePaper()
     return image;
 }
 
-QImage paleGreen()
+QImage paleGreen(int scale)
 {
     const QColor paper(228, 239, 230);
-    QImage image = book(paper, 77);
+    QImage image = book(paper, 77, scale);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     const QColor line(104, 150, 128);

@@ -43,10 +43,11 @@ void spine(QPainter &painter, const QColor &cloth, const QColor &thread)
     painter.restore();
 }
 
-QImage coverBase(const QColor &paper, quint32 seed, const QColor &cloth, const QColor &thread)
+QImage coverBase(
+    const QColor &paper, quint32 seed, const QColor &cloth, const QColor &thread, int scale)
 {
-    QImage image = Paper::sheet(Covers::size, paper, seed);
-    Paper::vignette(image, image.rect(), 0.22);
+    QImage image = Paper::sheet(Covers::size, paper, seed, 3, scale);
+    Paper::vignette(image, QRect(QPoint(0, 0), Covers::size), 0.22);
     QPainter painter(&image);
     spine(painter, cloth, thread);
     return image;
@@ -179,9 +180,10 @@ void crackle(QImage &image, const QRectF &area, quint32 seed)
 
 namespace Covers {
 
-QImage sea()
+QImage sea(int scale)
 {
-    QImage image = coverBase(QColor(240, 229, 204), 11, QColor(44, 58, 88), QColor(232, 224, 204));
+    QImage image
+        = coverBase(QColor(240, 229, 204), 11, QColor(44, 58, 88), QColor(232, 224, 204), scale);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     const QColor rule(138, 60, 42);
@@ -200,9 +202,10 @@ QImage sea()
     return image;
 }
 
-QImage celadon()
+QImage celadon(int scale)
 {
-    QImage image = coverBase(QColor(178, 204, 184), 23, QColor(72, 104, 86), QColor(236, 230, 210));
+    QImage image
+        = coverBase(QColor(178, 204, 184), 23, QColor(72, 104, 86), QColor(236, 230, 210), scale);
     crackle(image, QRectF(34, 0, 475, 623), 29);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -225,9 +228,10 @@ QImage celadon()
     return image;
 }
 
-QImage bamboo()
+QImage bamboo(int scale)
 {
-    QImage image = coverBase(QColor(243, 239, 228), 37, QColor(40, 40, 44), QColor(226, 222, 210));
+    QImage image
+        = coverBase(QColor(243, 239, 228), 37, QColor(40, 40, 44), QColor(226, 222, 210), scale);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     Motifs::frame(painter, frameArea, 6, QColor(90, 90, 96), freeCorners);

@@ -49,13 +49,13 @@ int clampChannel(double value)
     return std::clamp(int(std::lround(value)), 0, 255);
 }
 
-void addFibres(QImage &image, const QColor &base, QRandomGenerator &random)
+void addFibres(QImage &image, const QSize &size, const QColor &base, QRandomGenerator &random)
 {
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
-    const int count = image.width() * image.height() / 2500;
+    const int count = size.width() * size.height() / 2500;
     for (int i = 0; i < count; ++i) {
-        const QPointF start(random.bounded(image.width()), random.bounded(image.height()));
+        const QPointF start(random.bounded(size.width()), random.bounded(size.height()));
         const double angle = random.generateDouble() * 6.283;
         const double length = 6 + random.generateDouble() * 18;
         QPainterPath fibre(start);
@@ -73,22 +73,27 @@ void addFibres(QImage &image, const QColor &base, QRandomGenerator &random)
 
 namespace Paper {
 
-QImage sheet(const QSize &size, const QColor &base, quint32 seed, int grain)
+QImage sheet(const QSize &size, const QColor &base, quint32 seed, int grain, int scale)
 {
     QRandomGenerator random(seed);
-    const ValueNoise mottle(size, 60, random);
-    const ValueNoise fine(size, 7, random);
-    QImage image(size, QImage::Format_RGB32);
-    for (int y = 0; y < size.height(); ++y) {
+    const ValueNoise mottle(size * scale, 60 * scale, random);
+    const ValueNoise fine(size * scale, 7 * scale, random);
+    // The denser grain draws on a sequence of its own, so that the fibres fall where they do on
+    // the 1× picture.
+    QRandomGenerator denseGrain(seed + 1);
+    QRandomGenerator &grainRandom = scale == 1 ? random : denseGrain;
+    QImage image(size * scale, QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y) {
         auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
-        for (int x = 0; x < size.width(); ++x) {
+        for (int x = 0; x < image.width(); ++x) {
             const double shade = mottle.at(x, y) * 4 + fine.at(x, y) * 1.5
-                + (random.generateDouble() * 2 - 1) * grain;
+                + (grainRandom.generateDouble() * 2 - 1) * grain;
             line[x] = qRgb(clampChannel(base.red() + shade), clampChannel(base.green() + shade),
                 clampChannel(base.blue() + shade * 1.2));
         }
     }
-    addFibres(image, base, random);
+    image.setDevicePixelRatio(scale);
+    addFibres(image, size, base, random);
     return image;
 }
 

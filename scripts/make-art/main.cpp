@@ -35,19 +35,26 @@ int main(int argc, char *argv[])
     for (const QString &folder : { u"art"_s, u"skin"_s, u"sud"_s })
         resources.mkpath(folder);
 
-    const QImage sea = Covers::sea();
-    const QImage dolphin = Books::dolphin();
-    bool ok = saveJpeg(sea, resources.filePath(u"art/cover.jpg"_s));
-    ok &= saveJpeg(dolphin, resources.filePath(u"art/book.jpg"_s));
-    ok &= handPointer().save(resources.filePath(u"art/hand.png"_s), "PNG");
-
-    // The built-in pictures ship as skins too, so a user who chose another can go back to them.
-    ok &= saveJpeg(sea, resources.filePath(u"skin/神马出海.Askin"_s));
-    ok &= saveJpeg(Covers::celadon(), resources.filePath(u"skin/青瓷.Askin"_s));
-    ok &= saveJpeg(Covers::bamboo(), resources.filePath(u"skin/墨竹.Askin"_s));
-    ok &= saveJpeg(dolphin, resources.filePath(u"skin/海豚.Bskin"_s));
-    ok &= saveJpeg(Books::ricePaper(), resources.filePath(u"skin/宣纸.Bskin"_s));
-    ok &= saveJpeg(Books::paleGreen(), resources.filePath(u"skin/淡青.Bskin"_s));
+    // Each picture twice: as it is, and drawn for screens of twice the density under Qt's "@2x"
+    // name beside it.
+    bool ok = handPointer().save(resources.filePath(u"art/hand.png"_s), "PNG");
+    for (const int scale : { 1, 2 }) {
+        const QString suffix = scale == 1 ? QString() : u"@2x"_s;
+        const auto save = [&](const QImage &image, const QString &name, const QString &extension) {
+            ok &= saveJpeg(image, resources.filePath(name + suffix + extension));
+        };
+        const QImage sea = Covers::sea(scale);
+        const QImage dolphin = Books::dolphin(scale);
+        save(sea, u"art/cover"_s, u".jpg"_s);
+        save(dolphin, u"art/book"_s, u".jpg"_s);
+        // The built-in pictures ship as skins too, so a user who chose another can go back to them.
+        save(sea, u"skin/神马出海"_s, u".Askin"_s);
+        save(Covers::celadon(scale), u"skin/青瓷"_s, u".Askin"_s);
+        save(Covers::bamboo(scale), u"skin/墨竹"_s, u".Askin"_s);
+        save(dolphin, u"skin/海豚"_s, u".Bskin"_s);
+        save(Books::ricePaper(scale), u"skin/宣纸"_s, u".Bskin"_s);
+        save(Books::paleGreen(scale), u"skin/淡青"_s, u".Bskin"_s);
+    }
 
     QFile sound(resources.filePath(u"sud/001.wav"_s));
     ok &= sound.open(QIODevice::WriteOnly) && sound.write(pageTurnSound()) > 0;

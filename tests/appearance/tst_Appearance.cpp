@@ -56,6 +56,7 @@ private slots:
     void skinLoading();
     void pageColourComesFromTheDrawnPicture();
     void shippedPicturesReadByContent();
+    void picturesMatchTheScreenDensity();
     void dragging_data();
     void dragging();
     void removeTitleBarKeepsThePlace();
@@ -177,15 +178,43 @@ void AppearanceTest::shippedPicturesReadByContent()
     const QStringList pages = skins.entryList({ u"*.Bskin"_s }, QDir::Files);
     QVERIFY(covers.size() >= 3);
     QVERIFY(pages.size() >= 3);
+    // Each has a copy drawn for screens of twice the density.
+    const auto scale = [](const QString &name) { return name.contains(u"@2x"_s) ? 2 : 1; };
     for (const QString &name : covers)
-        QCOMPARE(Skin::read(skins.filePath(name)).size(), coverSize);
+        QCOMPARE(Skin::read(skins.filePath(name)).size(), coverSize * scale(name));
     for (const QString &name : pages) {
         const QImage page = Skin::read(skins.filePath(name));
-        QCOMPARE(page.size(), bookSize);
+        QCOMPARE(page.size(), bookSize * scale(name));
         // The controls take their colour from the top edge, so the paper must reach it there.
         QVERIFY(near(
             page.pixelColor(Skin::readerColourPoint), page.pixelColor(Skin::writerColourPoint)));
     }
+}
+
+void AppearanceTest::picturesMatchTheScreenDensity()
+{
+    // Run as it is and again at QT_SCALE_FACTOR=2: the built-in and the shipped pictures come at
+    // the screen's density, a user's own skin as it is.
+    const qreal ratio = qApp->devicePixelRatio();
+    for (const QImage &builtIn : { BuiltInArt::coverPicture(), BuiltInArt::bookPicture() })
+        QCOMPARE(builtIn.devicePixelRatio(), ratio);
+    QCOMPARE(BuiltInArt::coverPicture().deviceIndependentSize(), QSizeF(coverSize));
+
+    SkinnedWindow window(bookSize, solid(bookSize, Qt::white), WindowShaper::bookCuts());
+    window.loadSkin(QString::fromUtf8(VELLUMINE_SOURCE_DIR "/resources/skin/海豚.Bskin"));
+    QCOMPARE(window.picture().devicePixelRatio(), ratio);
+    QCOMPARE(window.picture().deviceIndependentSize(), QSizeF(bookSize));
+    // The window shows the picture pixel for pixel, not a quarter of it blown up.
+    const QImage shown = window.grab().toImage();
+    for (const QPoint &at : { QPoint(880, 588), QPoint(490, 300), QPoint(100, 50) })
+        QCOMPARE(shown.pixelColor(at * ratio), window.picture().pixelColor(at * ratio));
+
+    TempAppFolder folder;
+    QDir().mkpath(folder.paths().skinFolder());
+    folder.writeFile(
+        folder.paths().skin(u"青.Bskin"_s), encoded(solid(bookSize, QColor(40, 160, 60)), "PNG"));
+    window.loadSkin(folder.paths().skin(u"青.Bskin"_s));
+    QCOMPARE(window.picture().devicePixelRatio(), 1.0);
 }
 
 void AppearanceTest::dragging_data()

@@ -256,8 +256,10 @@ void TestDesigners::skinNames()
     TempAppFolder folder;
     const QString skins = folder.paths().skinFolder();
     QDir().mkpath(skins);
-    for (const QString &file : { u"山水.Askin"_s, u"湖.askin"_s, u"x.Bskin.Askin"_s, u"海.Bskin"_s,
-             u"云.bskin"_s, u"雪.Askin.bak"_s })
+    // A copy drawn for dense screens goes with its skin.
+    for (const QString &file :
+        { u"山水.Askin"_s, u"山水@2x.Askin"_s, u"湖.askin"_s, u"x.Bskin.Askin"_s, u"海.Bskin"_s,
+            u"海@2x.Bskin"_s, u"云.bskin"_s, u"雪.Askin.bak"_s })
         folder.writeFile(skins + u'/' + file, "x");
     QDir().mkpath(skins + u"/目录.Askin"_s);
     QStringList found = SkinList::names({ skins, skins + u"/missing"_s }, extension);
