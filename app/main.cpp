@@ -1,5 +1,6 @@
 #include "app/AppContext.h"
 #include "app/CoverWindow.h"
+#include "app/IdleLock.h"
 #include "app/MenuHost.h"
 #include "app/SingleInstance.h"
 #include "appearance/DialogColours.h"
@@ -52,6 +53,7 @@ int main(int argc, char *argv[])
     QObject::connect(&instance, &SingleInstance::showRequested, &instance,
         [&context] { bringToFront(context.windows()); });
     MenuHost menuHost(context);
+    IdleLock idleLock(context);
 
     // The cover deletes itself when it closes; the program ends with its last window.
     (new CoverWindow(context))->show();

@@ -61,6 +61,7 @@ QList<SettingKey> buildEntries()
         { Section::defaultFont, Key::size, u"9"_s },
         { Section::defaultFont, Key::colour, u"0"_s },
         { Section::contents, Key::leader, QString(20, u'.') },
+        { Section::lock, Key::idleMinutes, u"10"_s },
     };
     return all;
 }

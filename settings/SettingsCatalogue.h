@@ -26,6 +26,7 @@ inline const QString open = QStringLiteral("打开");
 inline const QString exit = QStringLiteral("退出");
 inline const QString defaultFont = QStringLiteral("默认字体");
 inline const QString contents = QStringLiteral("目录");
+inline const QString lock = QStringLiteral("锁定");
 } // namespace Section
 
 namespace Key {
@@ -44,6 +45,7 @@ inline const QString left = QStringLiteral("left");
 inline const QString top = QStringLiteral("top");
 inline const QString style = QStringLiteral("样式");
 inline const QString leader = QStringLiteral("连线");
+inline const QString idleMinutes = QStringLiteral("空闲分钟");
 } // namespace Key
 
 // Every key the program uses, in the order of the catalogue.

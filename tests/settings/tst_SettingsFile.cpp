@@ -95,6 +95,7 @@ void SettingsFileTest::missingFileGivesEveryDefault_data()
     add(u"默认字体"_s, u"大小"_s, u"9"_s);
     add(u"默认字体"_s, u"颜色"_s, u"0"_s);
     add(u"目录"_s, u"连线"_s, u"...................."_s);
+    add(u"锁定"_s, u"空闲分钟"_s, u"10"_s);
 }
 
 void SettingsFileTest::missingFileGivesEveryDefault()

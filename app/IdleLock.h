@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QDateTime>
+#include <QObject>
+#include <QTimer>
+
+#include <optional>
+
+class AppContext;
+
+// Closes the book after a while without input, so that a diary left open on an unattended
+// desktop asks for its password again: the windows that show or change the diary close as the
+// main menu's "封面" leaves the books (what the writer held unsaved is kept for recovery), the key
+// is forgotten and the cover shows. The while is read from the settings at each login; 0 never
+// locks.
+//
+// An application-modal dialog postpones the lock until it is gone: such a dialog is either a
+// message box or common dialog running an event loop of its own, whose caller still works on the
+// windows under it, or the wait of a backup, restore or compaction whose worker holds the key. A
+// dialog that is only modal over its book runs no loop of its own and closes with the book.
+class IdleLock : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit IdleLock(AppContext &context, QObject *parent = nullptr);
+
+    // The lock comes at most this much later than its time, which costs one look at the clock
+    // every few seconds.
+    static constexpr int checkIntervalMs = 5000;
+
+    // What the timer runs: the time since the last input against the limit, and the lock when it
+    // has run out.
+    void check();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    std::optional<double> readLimitMinutes() const;
+    void lock();
+
+    AppContext &m_context;
+    QTimer m_timer;
+    QDateTime m_lastInput;
+    // Set by every input and taken up by the next check, so that input costs no look at the clock.
+    bool m_inputSeen = false;
+    bool m_diaryWasOpen = false;
+    // Nothing while the diary is never locked.
+    std::optional<double> m_limitMinutes;
+};
