@@ -1,5 +1,7 @@
 #pragma once
 
+#include <benchmark/benchmark.h>
+
 #include <QString>
 
 // Bodies of a given number of characters, for timing how the page body lays them out.
@@ -28,6 +30,15 @@ inline QString of(Kind kind, qsizetype characters)
             text[i] = sentences[i % sentences.size()];
     }
     return text;
+}
+
+// The two body lengths every long-text benchmark runs at, in milliseconds, medians only.
+inline void lengths(benchmark::internal::Benchmark *benchmark)
+{
+    benchmark->Arg(128 << 10)
+        ->Arg(1 << 20)
+        ->Unit(benchmark::kMillisecond)
+        ->ReportAggregatesOnly(true);
 }
 
 } // namespace LongText

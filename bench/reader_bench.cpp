@@ -223,23 +223,14 @@ BENCHMARK(BM_PreviousEntryOntoPicture)
     ->ReportAggregatesOnly(true);
 
 BENCHMARK_CAPTURE(BM_ShowLongEntry, unbrokenRun, LongText::Kind::UnbrokenRun)
-    ->Arg(128 << 10)
-    ->Arg(1 << 20)
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(3)
-    ->ReportAggregatesOnly(true);
+    ->Apply(LongText::lengths)
+    ->Repetitions(3);
 BENCHMARK_CAPTURE(BM_ShowLongEntry, oneParagraph, LongText::Kind::OneParagraph)
-    ->Arg(128 << 10)
-    ->Arg(1 << 20)
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(3)
-    ->ReportAggregatesOnly(true);
+    ->Apply(LongText::lengths)
+    ->Repetitions(3);
 BENCHMARK_CAPTURE(BM_ShowLongEntry, paragraphs, LongText::Kind::Paragraphs)
-    ->Arg(128 << 10)
-    ->Arg(1 << 20)
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(3)
-    ->ReportAggregatesOnly(true);
+    ->Apply(LongText::lengths)
+    ->Repetitions(3);
 
 int main(int argc, char **argv)
 {

@@ -276,50 +276,29 @@ BENCHMARK(BM_SaveEntryWithPictureUntilReaderShowsIt)
     ->ReportAggregatesOnly(true);
 
 BENCHMARK_CAPTURE(BM_PasteLongText, unbrokenRun, LongText::Kind::UnbrokenRun)
-    ->Arg(128 << 10)
-    ->Arg(1 << 20)
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(3)
-    ->ReportAggregatesOnly(true);
+    ->Apply(LongText::lengths)
+    ->Repetitions(3);
 BENCHMARK_CAPTURE(BM_PasteLongText, paragraphs, LongText::Kind::Paragraphs)
-    ->Arg(128 << 10)
-    ->Arg(1 << 20)
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(3)
-    ->ReportAggregatesOnly(true);
+    ->Apply(LongText::lengths)
+    ->Repetitions(3);
 BENCHMARK_CAPTURE(BM_KeystrokeInLongText, unbrokenRun, LongText::Kind::UnbrokenRun)
-    ->Arg(128 << 10)
-    ->Arg(1 << 20)
-    ->Unit(benchmark::kMillisecond)
+    ->Apply(LongText::lengths)
     ->Iterations(10)
-    ->Repetitions(3)
-    ->ReportAggregatesOnly(true);
+    ->Repetitions(3);
 BENCHMARK_CAPTURE(BM_KeystrokeInLongText, oneParagraph, LongText::Kind::OneParagraph)
-    ->Arg(128 << 10)
-    ->Arg(1 << 20)
-    ->Unit(benchmark::kMillisecond)
+    ->Apply(LongText::lengths)
     ->Iterations(10)
-    ->Repetitions(3)
-    ->ReportAggregatesOnly(true);
+    ->Repetitions(3);
 BENCHMARK_CAPTURE(BM_KeystrokeInLongText, paragraphs, LongText::Kind::Paragraphs)
-    ->Arg(128 << 10)
-    ->Arg(1 << 20)
-    ->Unit(benchmark::kMillisecond)
+    ->Apply(LongText::lengths)
     ->Iterations(10)
-    ->Repetitions(3)
-    ->ReportAggregatesOnly(true);
+    ->Repetitions(3);
 BENCHMARK_CAPTURE(BM_SaveLongEntryUntilReaderShowsIt, unbrokenRun, LongText::Kind::UnbrokenRun)
-    ->Arg(128 << 10)
-    ->Arg(1 << 20)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(3)
-    ->ReportAggregatesOnly(true);
+    ->Apply(LongText::lengths)
+    ->Iterations(3);
 BENCHMARK_CAPTURE(BM_SaveLongEntryUntilReaderShowsIt, paragraphs, LongText::Kind::Paragraphs)
-    ->Arg(128 << 10)
-    ->Arg(1 << 20)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(3)
-    ->ReportAggregatesOnly(true);
+    ->Apply(LongText::lengths)
+    ->Iterations(3);
 
 int main(int argc, char **argv)
 {
