@@ -44,9 +44,9 @@ SettingsFile::SettingsFile(QString path, FailureReporter reporter)
     , m_reporter(std::move(reporter))
 { }
 
-void SettingsFile::reportFailure(const QString &message) const
+void SettingsFile::reportFailure(bool &reported, const QString &message) const
 {
-    if (m_reporter)
+    if (m_reporter && !std::exchange(reported, true))
         m_reporter(message);
 }
 
@@ -55,8 +55,7 @@ QString SettingsFile::read(
 {
     const std::optional<QByteArray> bytes = fileBytes(m_path);
     if (!bytes) {
-        if (!std::exchange(m_readFailureReported, true))
-            reportFailure(readFailureMessage());
+        reportFailure(m_readFailureReported, readFailureMessage());
         return defaultValue;
     }
     m_readFailureReported = false;
@@ -73,7 +72,7 @@ bool SettingsFile::write(const QString &section, const QString &key, const QStri
 
     const std::optional<QByteArray> bytes = fileBytes(m_path);
     if (!bytes) {
-        reportFailure(writeFailureMessage());
+        reportFailure(m_writeFailureReported, writeFailureMessage());
         return false;
     }
     IniDocument document = IniDocument::parse(*bytes);
@@ -81,8 +80,9 @@ bool SettingsFile::write(const QString &section, const QString &key, const QStri
 
     QSaveFile file(m_path);
     if (!file.open(QIODevice::WriteOnly) || file.write(document.toBytes()) < 0 || !file.commit()) {
-        reportFailure(writeFailureMessage());
+        reportFailure(m_writeFailureReported, writeFailureMessage());
         return false;
     }
+    m_writeFailureReported = false;
     return true;
 }

@@ -24,7 +24,8 @@ public:
     QString read(const QString &section, const QString &key, const QString &defaultValue) const;
 
     // Stores the key (line breaks removed from the value) and replaces the file in one step, so a
-    // failed write never leaves half a file. False, after telling the user, when it fails.
+    // failed write never leaves half a file. False when it fails; the user is told once, and again
+    // only after a write has succeeded in between.
     bool write(const QString &section, const QString &key, const QString &value) const;
 
     static QString readFailureMessage();
@@ -33,10 +34,13 @@ public:
     static constexpr qsizetype maxValueBytes = 254;
 
 private:
-    void reportFailure(const QString &message) const;
+    // Tells message unless reported says it was told since the last success.
+    void reportFailure(bool &reported, const QString &message) const;
 
     QString m_path;
     FailureReporter m_reporter;
-    // Start-up alone reads dozens of keys, each of which would otherwise repeat the message.
+    // Start-up alone reads dozens of keys, and a designer's save writes dozens, each of which
+    // would otherwise repeat the message.
     mutable bool m_readFailureReported = false;
+    mutable bool m_writeFailureReported = false;
 };

@@ -217,12 +217,20 @@ void SettingsFileTest::failuresAreReported()
     unreadable.read(u"skin"_s, u"封面"_s, u"x"_s);
     QCOMPARE(m_reported.size(), 2);
 
+    // Writes alike: a designer's save of many keys tells its failure once.
     m_reported.clear();
     const QString elsewhere = m_folder->paths().folder() + u"/missing/user.ini"_s;
-    QVERIFY(!settings(elsewhere).write(u"skin"_s, u"封面"_s, u"x"_s));
+    const SettingsFile unwritable = settings(elsewhere);
+    QVERIFY(!unwritable.write(u"skin"_s, u"封面"_s, u"x"_s));
+    QVERIFY(!unwritable.write(u"打开"_s, u"名字"_s, u"打开"_s));
     QCOMPARE(m_reported,
         QStringList { u"向INI文件写入数据时出现异常，请检查是否删除或移动了该文件！"_s });
     QVERIFY(!QFile::exists(elsewhere));
+    QVERIFY(QDir().mkpath(m_folder->paths().folder() + u"/missing"_s));
+    QVERIFY(unwritable.write(u"skin"_s, u"封面"_s, u"x"_s));
+    QVERIFY(QFile::remove(elsewhere) && QDir().rmdir(m_folder->paths().folder() + u"/missing"_s));
+    QVERIFY(!unwritable.write(u"skin"_s, u"封面"_s, u"x"_s));
+    QCOMPARE(m_reported.size(), 2);
 }
 
 void SettingsFileTest::valueForms_data()
