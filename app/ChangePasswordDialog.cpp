@@ -3,13 +3,13 @@
 #include "app/AppContext.h"
 #include "app/OpenDialog.h"
 #include "app/PasswordChange.h"
+#include "app/WaitCursor.h"
 #include "appearance/DialogColours.h"
 #include "storage/DiaryStore.h"
 #include "storage/DiaryUnlock.h"
 #include "storage/PasswordKey.h"
 
 #include <QFormLayout>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -77,10 +77,8 @@ void ChangePasswordDialog::confirm()
     const QString repeated = m_repeated->text().trimmed();
     for (QLineEdit *box : { m_old, m_new, m_repeated })
         box->clear();
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    const std::optional<QString> refused = change(oldPassword, newPassword, repeated);
-    QGuiApplication::restoreOverrideCursor();
-    if (refused)
+    const WaitCursor waiting;
+    if (const std::optional<QString> refused = change(oldPassword, newPassword, repeated))
         m_status->setText(*refused);
 }
 

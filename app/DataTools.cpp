@@ -2,12 +2,11 @@
 
 #include "app/AppContext.h"
 #include "app/BackgroundTask.h"
+#include "app/WaitCursor.h"
 #include "platform/Prompter.h"
 #include "storage/DiaryUnlock.h"
-#include "storage/PasswordKey.h"
 
 #include <QDir>
-#include <QGuiApplication>
 #include <QStringList>
 
 using namespace Qt::Literals::StringLiterals;
@@ -47,20 +46,15 @@ StoreResult<DatabaseKey> backupKey(AppContext &context, const QString &backup)
         u"还原数据"_s, u"这份备份是用另一个密码加密的，请输入当时的密码："_s);
     if (!password)
         return refusal(backup, u"没有输入这份备份的密码。"_s);
-    const std::optional<DatabaseKey::Salt> salt = PasswordKey::saltOf(backup);
-    if (!salt)
-        return refusal(backup, u"无法读取备份文件。"_s);
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    const std::optional<DatabaseKey> key = PasswordKey::derive(*password, *salt);
-    const StoreResult<bool> opens = key
-        ? DiaryUnlock::opensWith(backup, *key)
-        : refusal(backup, u"内存不足，无法由密码算出备份的密钥。"_s);
-    QGuiApplication::restoreOverrideCursor();
-    if (!opens)
-        return opens.error();
-    if (!*opens)
+    const StoreResult<std::optional<DatabaseKey>> key = [&] {
+        const WaitCursor waiting;
+        return DiaryUnlock::ownKey(backup, *password);
+    }();
+    if (!key)
+        return key.error();
+    if (!*key)
         return refusal(backup, u"输入的密码不是这份备份的密码。"_s);
-    return *key;
+    return **key;
 }
 
 const QString restoreFailure = u"还原失败"_s;

@@ -6,6 +6,7 @@
 #include "app/ReaderLauncher.h"
 #include "app/RecoveryOffer.h"
 #include "app/RememberedPassword.h"
+#include "app/WaitCursor.h"
 #include "app/WriterLauncher.h"
 #include "appearance/ClickableLabel.h"
 #include "appearance/DialogColours.h"
@@ -16,7 +17,6 @@
 
 #include <QCheckBox>
 #include <QGridLayout>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -26,16 +26,6 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 
 constexpr int attemptLimit = 6;
-
-// Making a key from a password takes a noticeable moment.
-class WaitCursor
-{
-public:
-    WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor &) = delete;
-    WaitCursor &operator=(const WaitCursor &) = delete;
-};
 
 } // namespace
 

@@ -49,6 +49,21 @@ StoreResult<Protection> protectionOf(const QString &databaseFile)
     return *builtIn ? Protection::BuiltInKey : Protection::OwnKey;
 }
 
+StoreResult<std::optional<DatabaseKey>> ownKey(const QString &databaseFile, const QString &password)
+{
+    const std::optional<DatabaseKey::Salt> salt = PasswordKey::saltOf(databaseFile);
+    if (!salt)
+        return StoreError { StoreError::Kind::Unreadable, databaseFile, u"无法读取文件的开头。"_s };
+    const std::optional<DatabaseKey> key = PasswordKey::derive(password, *salt);
+    if (!key)
+        return StoreError { StoreError::Kind::Failed, databaseFile,
+            u"内存不足，无法由密码算出密钥。"_s };
+    const StoreResult<bool> opens = opensWith(databaseFile, *key);
+    if (!opens)
+        return opens.error();
+    return *opens ? key : std::nullopt;
+}
+
 StoreResult<Attempt> tryPassword(const QString &databaseFile, const QString &password)
 {
     const StoreResult<Protection> protection = protectionOf(databaseFile);
@@ -64,20 +79,15 @@ StoreResult<Attempt> tryPassword(const QString &databaseFile, const QString &pas
             attempt.opened = Opened { DatabaseKey::builtIn(), *account };
         return attempt;
     }
-    const std::optional<DatabaseKey::Salt> salt = PasswordKey::saltOf(databaseFile);
-    const std::optional<DatabaseKey> key = salt ? PasswordKey::derive(typed, *salt) : std::nullopt;
+    const StoreResult<std::optional<DatabaseKey>> key = ownKey(databaseFile, typed);
     if (!key)
-        return StoreError { StoreError::Kind::Failed, databaseFile,
-            u"内存不足，无法由密码算出日记的密钥。"_s };
-    const StoreResult<bool> opens = opensWith(databaseFile, *key);
-    if (!opens)
-        return opens.error();
-    if (!*opens)
+        return key.error();
+    if (!*key)
         return Attempt {};
-    const StoreResult<AccountRecord> account = accountOf(databaseFile, *key);
+    const StoreResult<AccountRecord> account = accountOf(databaseFile, **key);
     if (!account)
         return account.error();
-    return Attempt { Opened { *key, *account }, false };
+    return Attempt { Opened { **key, *account }, false };
 }
 
 } // namespace DiaryUnlock

@@ -27,6 +27,11 @@ enum class Protection {
 // A missing file gets the built-in key when it is made.
 StoreResult<Protection> protectionOf(const QString &databaseFile);
 
+// The key password makes with the salt the file carries, if it opens the file; nothing when it
+// does not. Takes as long as the derivation.
+StoreResult<std::optional<DatabaseKey>> ownKey(
+    const QString &databaseFile, const QString &password);
+
 struct Opened
 {
     DatabaseKey key;
