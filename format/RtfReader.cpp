@@ -570,12 +570,28 @@ void RtfReader::finishPicture()
 
 const QTextCharFormat &RtfReader::charFormat()
 {
-    const Look look = currentLook();
+    return formatOf(currentLook());
+}
+
+const QTextCharFormat &RtfReader::formatOf(const Look &look)
+{
     auto found = m_formats.constFind(look);
     if (found != m_formats.cend())
         return *found;
+    // Writers that colour words give nearly every run a colour of its own: such a format is the
+    // same look without colour, built once, and the colour.
+    const bool coloured
+        = look.colour > 0 && look.colour < m_colours.size() && m_colours[look.colour].isValid();
+    if (look.colour != 0) {
+        Look colourless = look;
+        colourless.colour = 0;
+        QTextCharFormat format = formatOf(colourless);
+        if (coloured)
+            format.setForeground(m_colours[look.colour]);
+        return *m_formats.insert(look, format);
+    }
     QTextCharFormat format;
-    const auto font = m_fonts.constFind(currentFont());
+    const auto font = m_fonts.constFind(look.font < 0 ? m_defaultFont : look.font);
     if (font != m_fonts.cend())
         format.setFontFamilies({ font->family });
     format.setFontPointSize(look.halfPoints / 2.0);
@@ -583,7 +599,5 @@ const QTextCharFormat &RtfReader::charFormat()
     format.setFontItalic(look.italic);
     format.setFontUnderline(look.underline);
     format.setFontStrikeOut(look.strikeOut);
-    if (look.colour > 0 && look.colour < m_colours.size() && m_colours[look.colour].isValid())
-        format.setForeground(m_colours[look.colour]);
     return *m_formats.insert(look, format);
 }

@@ -121,6 +121,7 @@ private:
     Look currentLook() const;
     int currentFont() const;
     const QTextCharFormat &charFormat();
+    const QTextCharFormat &formatOf(const Look &look);
 
     QTextDocument &m_document;
     QTextCursor m_cursor;

@@ -1,6 +1,7 @@
 #include "format/RtfTokenizer.h"
 
 #include <algorithm>
+#include <array>
 #include <limits>
 
 namespace {
@@ -13,6 +14,14 @@ bool isDigit(char c)
 {
     return c >= '0' && c <= '9';
 }
+
+// The bytes that end a run of text: group marks, control words and line breaks, which RTF ignores.
+constexpr std::array<bool, 256> endsText = [] {
+    std::array<bool, 256> table {};
+    for (const unsigned char c : { '\\', '{', '}', '\r', '\n' })
+        table[c] = true;
+    return table;
+}();
 
 int hexValue(char c)
 {
@@ -46,14 +55,13 @@ RtfTokenizer::Token RtfTokenizer::next()
             ++m_position;
             continue;
         }
-        const qsizetype start = m_position;
-        while (m_position < size) {
-            const char d = m_input[m_position];
-            if (d == '\\' || d == '{' || d == '}' || d == '\r' || d == '\n')
-                break;
-            ++m_position;
-        }
-        return { Type::Text, m_input.sliced(start, m_position - start), false, 0, 0 };
+        // Picture data comes as megabytes of text: this loop is most of reading it.
+        const char *const begin = m_input.data() + m_position;
+        const char *const end = m_input.data() + size;
+        const char *const stop = std::find_if(
+            begin, end, [](char d) { return endsText[static_cast<unsigned char>(d)]; });
+        m_position += stop - begin;
+        return { Type::Text, QByteArrayView(begin, stop), false, 0, 0 };
     }
     return {};
 }
