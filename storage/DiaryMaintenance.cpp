@@ -4,6 +4,7 @@
 #include "storage/DiaryFileCheck.h"
 #include "storage/DiarySchema.h"
 #include "storage/DiaryTemporaries.h"
+#include "storage/FullTextIndex.h"
 #include "storage/PasswordKey.h"
 #include "storage/Sqlite.h"
 
@@ -256,6 +257,9 @@ StoreStatus DiaryMaintenance::rewrite(const DatabaseKey &targetKey, const Progre
     DiaryLock lock;
     if (auto problem = lock.take(m_file, m_key, DiaryLock::Kind::Exclusive))
         return *problem;
+    // The index keeps the words of changed and deleted entries until its parts are merged.
+    if (!FullTextIndex::optimize(lock.connection()))
+        return StoreError::fromEngine(m_file, lock.connection().failure());
     const std::optional<QString> target
         = DiaryTemporaries::create(m_file, DiaryTemporaries::Purpose::Compacting);
     if (!target)

@@ -1,5 +1,6 @@
 #include "storage/DiarySchema.h"
 
+#include "storage/FullTextIndex.h"
 #include "storage/Sqlite.h"
 
 namespace DiarySchema {
@@ -40,7 +41,7 @@ bool create(Sqlite::Connection &connection)
 {
     Sqlite::Transaction transaction(connection, Sqlite::Transaction::Kind::Write);
     return transaction.isActive() && connection.execute(schema) && connection.execute(indexes)
-        && transaction.commit();
+        && connection.execute(FullTextIndex::createTable) && transaction.commit();
 }
 
 bool addMissingIndexes(Sqlite::Connection &connection)

@@ -3,9 +3,14 @@
 #include "storage/DatabaseKey.h"
 #include "storage/DiarySchema.h"
 #include "storage/DiaryTemporaries.h"
+#include "storage/FullText.h"
+#include "storage/FullTextIndex.h"
 #include "storage/QueryCatalogue.h"
 #include "storage/SearchMatch.h"
 #include "storage/Sqlite.h"
+
+#define SQLITE_HAS_CODEC 1
+#include <sqlcipher/sqlite3.h>
 
 #include <QDir>
 #include <QFile>
@@ -283,8 +288,8 @@ StoreResult<std::optional<EntryRecord>> DiaryStore::findEntry(const QString &key
 
 StoreStatus DiaryStore::insertEntry(const EntryRecord &entry)
 {
-    const auto inserted = change(
-        QueryCatalogue::insertEntry, [&](Statement &statement) { bindEntry(statement, entry); });
+    const auto inserted = changeEntry(QueryCatalogue::insertEntry, EntryChange::Insert, {},
+        [&](Statement &statement) { bindEntry(statement, entry); });
     if (!inserted)
         return inserted.error();
     return Done {};
@@ -292,10 +297,11 @@ StoreStatus DiaryStore::insertEntry(const EntryRecord &entry)
 
 StoreResult<bool> DiaryStore::updateEntry(const QString &key, const EntryRecord &entry)
 {
-    const auto updated = change(QueryCatalogue::updateEntry, [&](Statement &statement) {
-        bindEntry(statement, entry);
-        statement.bind(9, key);
-    });
+    const auto updated = changeEntry(
+        QueryCatalogue::updateEntry, EntryChange::Update, key, [&](Statement &statement) {
+            bindEntry(statement, entry);
+            statement.bind(9, key);
+        });
     if (!updated)
         return updated.error();
     return *updated > 0;
@@ -303,21 +309,70 @@ StoreResult<bool> DiaryStore::updateEntry(const QString &key, const EntryRecord 
 
 StoreResult<bool> DiaryStore::deleteEntry(const QString &key)
 {
-    const auto deleted = change(
-        QueryCatalogue::deleteEntry, [&](Statement &statement) { statement.bind(1, key); });
+    const auto deleted = changeEntry(QueryCatalogue::deleteEntry, EntryChange::Delete, key,
+        [&](Statement &statement) { statement.bind(1, key); });
     if (!deleted)
         return deleted.error();
     return *deleted > 0;
 }
 
+template <typename Bind>
+StoreResult<qint64> DiaryStore::changeEntry(
+    const char *sql, EntryChange kind, const QString &key, Bind &&bind)
+{
+    Operation op(*this, Transaction::Kind::Write, sql);
+    if (op.failed())
+        return op.error();
+    Sqlite::Connection &connection = op.connection();
+    const bool indexed = FullTextIndex::exists(connection);
+    // The entry an existing key names leaves the index while its row still holds what the index
+    // read from it; a new entry's row is the one just inserted.
+    std::optional<qint64> id;
+    if (kind != EntryChange::Insert && indexed) {
+        Statement find(connection, QueryCatalogue::selectEntryId);
+        find.bind(1, key);
+        switch (find.step()) {
+        case Statement::Step::Row:
+            id = find.integer(0);
+            break;
+        case Statement::Step::Done:
+            break;
+        case Statement::Step::Error:
+            return op.error();
+        }
+        if (id && !FullTextIndex::remove(connection, *id))
+            return op.error();
+    }
+    bind(op.statement());
+    if (!op.statement().run())
+        return op.error();
+    const qint64 changed = op.changes();
+    if (kind == EntryChange::Insert)
+        id = sqlite3_last_insert_rowid(connection.handle());
+    if (indexed && id && changed > 0 && kind != EntryChange::Delete
+        && !FullTextIndex::add(connection, *id))
+        return op.error();
+    if (!op.commit())
+        return op.error();
+    return changed;
+}
+
 StoreResult<QList<EntrySummary>> DiaryStore::listEntries(const EntryList &list)
 {
-    const QueryCatalogue::ListQuery &query = QueryCatalogue::listQuery(list.kind);
+    if (auto failure = connect())
+        return *failure;
+    const bool indexed
+        = list.kind == EntryList::Kind::FullText && FullTextIndex::exists(*m_connection);
+    const QueryCatalogue::ListQuery &query = list.kind == EntryList::Kind::FullText && !indexed
+        ? QueryCatalogue::fullTextScanQuery()
+        : QueryCatalogue::listQuery(list.kind);
     Operation op(*this, Transaction::Kind::Read, query.statement(list.order));
     if (op.failed())
         return op.error();
     Statement &statement = op.statement();
-    if (query.bindsValue)
+    if (indexed)
+        statement.bind(1, FullText::matchExpression(list.value));
+    else if (query.bindsValue)
         statement.bind(1, list.value);
     statement.bind(2, qint64(contentsPageSize))
         .bind(3, qint64(std::max(list.page, 1) - 1) * contentsPageSize);

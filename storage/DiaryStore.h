@@ -90,6 +90,12 @@ private:
     StoreError missingRow(const QString &table) const;
     // Runs one statement that changes rows; the number of rows it changed.
     template <typename Bind> StoreResult<qint64> change(const char *sql, Bind &&bind);
+    enum class EntryChange { Insert, Update, Delete };
+    // Runs one statement that adds an entry, or changes or deletes the entry of a key, keeping
+    // the full-text index in step in the same transaction.
+    template <typename Bind>
+    StoreResult<qint64> changeEntry(
+        const char *sql, EntryChange kind, const QString &key, Bind &&bind);
     template <typename Read>
     auto readSingleRow(const char *sql, const QString &table, Read &&read)
         -> StoreResult<decltype(read(std::declval<const Sqlite::Statement &>()))>;

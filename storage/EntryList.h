@@ -4,14 +4,16 @@
 
 #include <QString>
 
-// Which entries a contents page lists: the three filters, one category, or a search over the
-// date text and the title.
+// Which entries a contents page lists: the filters, one category, a search over the date text
+// and the title, or a search of everything written.
 struct EntryList
 {
-    enum class Kind { Frequent, All, Uncategorised, Category, Search };
+    enum class Kind { Frequent, All, Uncategorised, Category, Search, FullText, OnThisDay };
 
     Kind kind = Kind::Frequent;
-    QString value; // the category name or the search word
+    // The category name, the search word, or the days an on-this-day list shows
+    // (SearchMatch::dayList).
+    QString value;
     SortOrder order = SortOrder::Descending;
     int page = 1; // contents page, counted from 1; each holds contentsPageSize entries
 
@@ -25,6 +27,14 @@ struct EntryList
     static EntryList search(const QString &word, SortOrder order)
     {
         return { Kind::Search, word, order };
+    }
+    static EntryList fullText(const QString &word, SortOrder order)
+    {
+        return { Kind::FullText, word, order };
+    }
+    static EntryList onThisDay(const QString &dayList, SortOrder order)
+    {
+        return { Kind::OnThisDay, dayList, order };
     }
 };
 

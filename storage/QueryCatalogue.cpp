@@ -24,7 +24,16 @@ constexpr ListQuery listQueries[] = {
     // never reads a body; diary_match is installed on every connection.
     VELLUMINE_LIST_QUERY(
         Search, true, "INDEXED BY book1_by_key ", "WHERE diary_match(rs2, rs7, ?1)"),
+    // The word's entries come from the full-text index as a set, and the key index then gives
+    // them in order, stopping once the page is full.
+    VELLUMINE_LIST_QUERY(FullText, true, "INDEXED BY book1_by_key ",
+        "WHERE id IN (SELECT docid FROM entry_words WHERE entry_words MATCH ?1)"),
+    VELLUMINE_LIST_QUERY(OnThisDay, true, "INDEXED BY book1_by_key ", "WHERE diary_on_day(rs2, ?1)"),
 };
+
+// A diary whose index could not be made is searched entry by entry, every body read.
+constexpr ListQuery fullTextScan = VELLUMINE_LIST_QUERY(FullText, true, "INDEXED BY book1_by_key ",
+    "WHERE diary_text_match(rs1, rs2, rs6, rs7, ?1)");
 
 #undef VELLUMINE_LIST_QUERY
 
@@ -34,6 +43,11 @@ const ListQuery &listQuery(EntryList::Kind kind)
 {
     return *std::find_if(std::begin(listQueries), std::end(listQueries),
         [kind](const ListQuery &query) { return query.kind == kind; });
+}
+
+const ListQuery &fullTextScanQuery()
+{
+    return fullTextScan;
 }
 
 } // namespace QueryCatalogue

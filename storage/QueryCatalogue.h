@@ -51,8 +51,8 @@ inline constexpr const char *mergeCategories
     = "UPDATE book1 SET rs9 = ?1 WHERE rs9 = ?2 OR rs9 = ?3";
 inline constexpr const char *clearCategory = "UPDATE book1 SET rs9 = '' WHERE rs9 = ?1";
 
-// The statement of one contents page of a list, in either order: ?1 is the category name or the
-// search word where the list has one, ?2 the number of lines on a page, ?3 the number of entries
+// The statement of one contents page of a list, in either order: ?1 is the category name, the
+// search word, the index query or the days where the list has one, ?2 the number of lines on a page, ?3 the number of entries
 // on the pages before it.
 struct ListQuery
 {
@@ -68,5 +68,10 @@ struct ListQuery
 };
 
 const ListQuery &listQuery(EntryList::Kind kind);
+// The full-text list of a diary without its index.
+const ListQuery &fullTextScanQuery();
+
+// The row the statements above find by key.
+inline constexpr const char *selectEntryId = "SELECT id FROM book1 WHERE rs8 = ?1 ORDER BY id LIMIT 1";
 
 } // namespace QueryCatalogue

@@ -1,6 +1,11 @@
 #pragma once
 
+#include <QDate>
+#include <QList>
+#include <QString>
+
 #include <string_view>
+#include <utility>
 
 struct sqlite3;
 
@@ -12,7 +17,11 @@ namespace SearchMatch {
 // Whether the UTF-8 text holds the word, ASCII letters compared regardless of case as LIKE does.
 bool contains(std::string_view text, std::string_view word);
 
-// Makes diary_match(date, title, word) available to the connection's statements.
+// The days an on-this-day list shows, as its list value: a month and day in any year, or one date.
+QString dayList(const QList<std::pair<int, int>> &monthDays, const QList<QDate> &dates);
+
+// Makes diary_match(date, title, word), diary_text_match(body, date, weather, title, word) and
+// diary_on_day(date, day list) available to the connection's statements.
 bool install(sqlite3 *db);
 
 } // namespace SearchMatch

@@ -1,6 +1,7 @@
 #include "storage/Sqlite.h"
 
 #include "storage/DatabaseKey.h"
+#include "storage/FullText.h"
 
 #include <QFile>
 
@@ -57,7 +58,8 @@ bool Connection::open(const QString &path, const DatabaseKey &key, bool create)
     // Large pages halve the decryption work of the search, which reads a whole index.
     // Full synchronous writes with the rollback journal keep a committed entry through a power cut.
     const QByteArray layout = "PRAGMA cipher_page_size = " + QByteArray::number(pageBytes);
-    return execute(layout.constData()) && execute("PRAGMA synchronous = FULL");
+    return execute(layout.constData()) && execute("PRAGMA synchronous = FULL")
+        && (FullText::install(m_db) || fail());
 }
 
 bool Connection::isReplaced() const

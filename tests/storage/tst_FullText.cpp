@@ -1,0 +1,331 @@
+#include "format/Rtf.h"
+#include "storage/DatabaseKey.h"
+#include "storage/DiaryMaintenance.h"
+#include "storage/DiaryStore.h"
+#include "storage/FullText.h"
+#include "storage/FullTextIndex.h"
+#include "storage/Sqlite.h"
+#include "support/TempAppFolder.h"
+
+#include <QFile>
+#include <QRandomGenerator>
+#include <QTest>
+#include <QTextCursor>
+#include <QTextDocument>
+
+#include <set>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// A body in RTF as the writer stores it; the part between '[' and ']' is bold.
+QByteArray body(const QString &text)
+{
+    QTextDocument document;
+    QTextCursor cursor(&document);
+    QTextCharFormat plain;
+    QTextCharFormat bold;
+    bold.setFontWeight(QFont::Bold);
+    bool inBold = false;
+    for (const QChar character : text) {
+        if (character == u'[' || character == u']') {
+            inBold = character == u'[';
+            continue;
+        }
+        cursor.insertText(QString(character), inBold ? bold : plain);
+    }
+    return Rtf::write(document);
+}
+
+EntryRecord entry(const QString &key, const QString &title, const QString &text,
+    const QString &weather = u"晴"_s)
+{
+    const QDateTime moment = QDateTime::fromString(key, u"yyyyMMddHHmmss"_s);
+    return { body(text), moment.toString(u"yyyy年MM月dd日"_s), moment.toString(u"HH:mm:ss"_s),
+        weather, title, key, QString(), u"0"_s };
+}
+
+// Every entry of the list, all its pages, in the list's order.
+QStringList keysFound(DiaryStore &store, EntryList list)
+{
+    QStringList keys;
+    for (list.page = 1;; ++list.page) {
+        const StoreResult<QList<EntrySummary>> lines = store.listEntries(list);
+        if (!lines)
+            qFatal("%s", qPrintable(lines.error().text()));
+        for (const EntrySummary &line : *lines)
+            keys.append(line.key);
+        if (lines->size() < contentsPageSize)
+            return keys;
+    }
+}
+
+QStringList search(DiaryStore &store, const QString &word)
+{
+    return keysFound(store, EntryList::fullText(word, SortOrder::Ascending));
+}
+
+void dropIndex(const QString &path)
+{
+    Sqlite::Connection connection;
+    QVERIFY(connection.open(path, DatabaseKey::builtIn(), false));
+    QVERIFY(connection.execute("DROP TABLE entry_words"));
+}
+
+bool hasIndex(const QString &path)
+{
+    Sqlite::Connection connection;
+    return connection.open(path, DatabaseKey::builtIn(), false)
+        && FullTextIndex::exists(connection);
+}
+
+} // namespace
+
+class FullTextTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+
+    void foldsCaseAndWidthOnly();
+    void findsWords_data();
+    void findsWords();
+    void indexFollowsEveryChange();
+    void compactionAndReencryptionKeepTheIndex();
+    void olderBackupGetsItsIndexBuilt();
+    void failedBuildLeavesDiary();
+    void indexAgreesWithReadingEveryEntry();
+
+private:
+    void fillFixture();
+
+    std::unique_ptr<TempAppFolder> m_folder;
+    std::unique_ptr<DiaryStore> m_store;
+};
+
+void FullTextTest::init()
+{
+    m_folder = std::make_unique<TempAppFolder>();
+    m_store = std::make_unique<DiaryStore>(m_folder->paths().database(), DatabaseKey::builtIn());
+}
+
+void FullTextTest::fillFixture()
+{
+    const QList<EntryRecord> entries = {
+        entry(u"20260101080000"_s, u"元旦"_s, u"西湖边散步，看见断桥残雪。"_s),
+        entry(u"20260102080000"_s, u"读书"_s, u"今天读完了一本书，名叫《湖边》。"_s),
+        entry(u"20260103080000"_s, u"旅行"_s, u"我们去了西[湖]和灵隐寺，晚上回杭州"_s),
+        entry(u"20260104080000"_s, u"灵隐"_s, u"Trip to HangZhou with Anna, it's cold. Room 2026, 50% off_sale"_s),
+        entry(u"20260105080000"_s, u"ＡＢＣ"_s, u"全角数字２０２７和ｈａｎｇｚｈｏｕ"_s, u"小雨"_s),
+        entry(u"20260106080000"_s, u"平常的一天"_s, u"第一行\n第二行写的是 \"引号\" 和 *星号*"_s),
+    };
+    for (const EntryRecord &record : entries)
+        QVERIFY(m_store->insertEntry(record).ok());
+}
+
+void FullTextTest::foldsCaseAndWidthOnly()
+{
+    QCOMPARE(FullText::folded(u"HangZhou ＡＢｃ２０２６ É"), u"hangzhou abc2026 é"_s);
+    // Full-width punctuation and ideographs are themselves.
+    QCOMPARE(FullText::folded(u"，。西湖！"), u"，。西湖！"_s);
+    QCOMPARE(FullText::occurrences(u"西湖和西湖边", u"西湖"), (QList<qsizetype> { 0, 3 }));
+}
+
+void FullTextTest::findsWords_data()
+{
+    QTest::addColumn<QString>("word");
+    QTest::addColumn<QStringList>("keys");
+    const QString first = u"20260101080000"_s;
+    const QString second = u"20260102080000"_s;
+    const QString third = u"20260103080000"_s;
+    const QString fourth = u"20260104080000"_s;
+    const QString fifth = u"20260105080000"_s;
+    const QString sixth = u"20260106080000"_s;
+    QTest::newRow("one character at the start of a body") << u"西"_s << QStringList { first, third };
+    QTest::newRow("one character at the end of a body") << u"州"_s << QStringList { third };
+    QTest::newRow("one character in the middle") << u"桥"_s << QStringList { first };
+    QTest::newRow("two characters at the start") << u"西湖"_s << QStringList { first, third };
+    QTest::newRow("two characters at the end") << u"杭州"_s << QStringList { third };
+    QTest::newRow("four characters in the middle") << u"断桥残雪"_s << QStringList { first };
+    QTest::newRow("across a format change inside a word") << u"西湖和灵"_s << QStringList { third };
+    QTest::newRow("in a title only") << u"元旦"_s << QStringList { first };
+    QTest::newRow("title and body") << u"灵隐"_s << QStringList { third, fourth };
+    QTest::newRow("weather") << u"小雨"_s << QStringList { fifth };
+    QTest::newRow("date text") << u"2026年01月03"_s << QStringList { third };
+    QTest::newRow("Latin in mixed case") << u"hangzhou"_s << QStringList { fourth, fifth };
+    QTest::newRow("Latin upper case") << u"ANNA"_s << QStringList { fourth };
+    QTest::newRow("full-width digits find half-width") << u"２０２６"_s
+                                                      << QStringList { first, second, third,
+                                                             fourth, fifth, sixth };
+    QTest::newRow("half-width digits find full-width") << u"2027"_s << QStringList { fifth };
+    QTest::newRow("full-width Latin title") << u"abc"_s << QStringList { fifth };
+    QTest::newRow("apostrophe") << u"it's"_s << QStringList { fourth };
+    QTest::newRow("percent") << u"%"_s << QStringList { fourth };
+    QTest::newRow("percent in a word") << u"50%"_s << QStringList { fourth };
+    QTest::newRow("underscore") << u"f_s"_s << QStringList { fourth };
+    QTest::newRow("quotation marks") << u"\"引号\""_s << QStringList { sixth };
+    QTest::newRow("asterisk") << u"*星"_s << QStringList { sixth };
+    QTest::newRow("one asterisk") << u"*"_s << QStringList { sixth };
+    QTest::newRow("blank inside") << u"to Hang"_s << QStringList { fourth };
+    QTest::newRow("not across a line break") << u"行第"_s << QStringList {};
+    QTest::newRow("no match") << u"雷峰塔"_s << QStringList {};
+    QTest::newRow("no match of a known pair out of order") << u"湖西"_s << QStringList {};
+}
+
+void FullTextTest::findsWords()
+{
+    QFETCH(QString, word);
+    QFETCH(QStringList, keys);
+    fillFixture();
+    QCOMPARE(search(*m_store, word), keys);
+    // Without the index every entry is read, and finds the same.
+    dropIndex(m_folder->paths().database());
+    QCOMPARE(search(*m_store, word), keys);
+}
+
+void FullTextTest::indexFollowsEveryChange()
+{
+    fillFixture();
+    EntryRecord changed = entry(u"20260101080000"_s, u"元旦"_s, u"雷峰塔下"_s);
+    QVERIFY(*m_store->updateEntry(u"20260101080000"_s, changed));
+    QCOMPARE(search(*m_store, u"雷峰塔"_s), QStringList { u"20260101080000"_s });
+    QCOMPARE(search(*m_store, u"断桥"_s), QStringList {});
+    // A change of key moves the entry in the list.
+    changed.key = u"20260201080000"_s;
+    QVERIFY(*m_store->updateEntry(u"20260101080000"_s, changed));
+    QCOMPARE(search(*m_store, u"雷峰塔"_s), QStringList { u"20260201080000"_s });
+    QVERIFY(*m_store->deleteEntry(u"20260201080000"_s));
+    QCOMPARE(search(*m_store, u"雷峰塔"_s), QStringList {});
+    QCOMPARE(search(*m_store, u"西湖"_s), QStringList { u"20260103080000"_s });
+    // Of entries sharing a key, the one changed is the one whose words change.
+    QVERIFY(m_store->insertEntry(entry(u"20260103080000"_s, u"又一篇"_s, u"苏堤春晓"_s)).ok());
+    QVERIFY(*m_store->updateEntry(u"20260103080000"_s,
+        entry(u"20260103080000"_s, u"旅行"_s, u"平湖秋月"_s)));
+    QCOMPARE(search(*m_store, u"苏堤"_s), QStringList { u"20260103080000"_s });
+    QCOMPARE(search(*m_store, u"平湖秋月"_s), QStringList { u"20260103080000"_s });
+    QCOMPARE(search(*m_store, u"灵隐寺"_s), QStringList {});
+}
+
+void FullTextTest::compactionAndReencryptionKeepTheIndex()
+{
+    fillFixture();
+    QVERIFY(*m_store->deleteEntry(u"20260102080000"_s));
+    const QString path = m_folder->paths().database();
+    QVERIFY(DiaryMaintenance(path, DatabaseKey::builtIn()).compact().ok());
+    QVERIFY(hasIndex(path));
+    QCOMPARE(search(*m_store, u"湖边"_s), QStringList { u"20260101080000"_s });
+    DatabaseKey::Raw raw {};
+    raw.fill(7);
+    const DatabaseKey other(raw, DatabaseKey::Salt {});
+    QVERIFY(DiaryMaintenance(path, DatabaseKey::builtIn()).reencrypt(other).ok());
+    DiaryStore reopened(path, other);
+    QCOMPARE(search(reopened, u"西湖"_s), (QStringList { u"20260101080000"_s, u"20260103080000"_s }));
+    QVERIFY(reopened.insertEntry(entry(u"20260301080000"_s, u"新"_s, u"三潭印月"_s)).ok());
+    QCOMPARE(search(reopened, u"印月"_s), QStringList { u"20260301080000"_s });
+}
+
+void FullTextTest::olderBackupGetsItsIndexBuilt()
+{
+    fillFixture();
+    const QString path = m_folder->paths().database();
+    const QString backup = path + u".older"_s;
+    QVERIFY(QFile::copy(path, backup));
+    dropIndex(backup);
+    QVERIFY(m_store->insertEntry(entry(u"20260301080000"_s, u"新"_s, u"三潭印月"_s)).ok());
+    QVERIFY(DiaryMaintenance(path, DatabaseKey::builtIn()).restore(backup, DatabaseKey::builtIn()).ok());
+    QVERIFY(!hasIndex(path));
+    // Until the index is built the search reads the entries themselves.
+    QCOMPARE(search(*m_store, u"印月"_s), QStringList {});
+    QCOMPARE(search(*m_store, u"杭州"_s), QStringList { u"20260103080000"_s });
+    QList<qint64> reported;
+    QVERIFY(FullTextIndex::build(path, DatabaseKey::builtIn(), [&](qint64 done, qint64 total) {
+        QCOMPARE(total, 6);
+        reported.append(done);
+    }).ok());
+    QCOMPARE(reported, (QList<qint64> { 1, 2, 3, 4, 5, 6 }));
+    QVERIFY(hasIndex(path));
+    QCOMPARE(search(*m_store, u"杭州"_s), QStringList { u"20260103080000"_s });
+    // Built once: a second build changes nothing.
+    QVERIFY(FullTextIndex::build(path, DatabaseKey::builtIn()).ok());
+    QCOMPARE(search(*m_store, u"西湖"_s), (QStringList { u"20260101080000"_s, u"20260103080000"_s }));
+}
+
+void FullTextTest::failedBuildLeavesDiary()
+{
+    fillFixture();
+    const QString path = m_folder->paths().database();
+    dropIndex(path);
+    const QByteArray before = TempAppFolder::readFile(path);
+    // Another connection holds a write lock the whole time the build would wait for it.
+    Sqlite::Connection writer;
+    QVERIFY(writer.open(path, DatabaseKey::builtIn(), false));
+    QVERIFY(writer.execute("BEGIN IMMEDIATE"));
+    const StoreStatus built = FullTextIndex::build(path, DatabaseKey::builtIn());
+    QVERIFY(!built.ok());
+    QVERIFY(writer.execute("ROLLBACK"));
+    QCOMPARE(TempAppFolder::readFile(path), before);
+    QCOMPARE(search(*m_store, u"杭州"_s), QStringList { u"20260103080000"_s });
+}
+
+// Hundreds of words taken from the entries themselves, found through the index, against a
+// reading of every entry's text: any difference is a fault of the index.
+void FullTextTest::indexAgreesWithReadingEveryEntry()
+{
+    QRandomGenerator random(1969);
+    const QString alphabet = u"天地人和西湖山水日月abcAB１2 ，。"_s;
+    const auto text = [&](int length) {
+        QString made;
+        for (int i = 0; i < length; ++i)
+            made += alphabet[random.bounded(alphabet.size())];
+        return made;
+    };
+    QList<EntryRecord> entries;
+    QStringList texts;
+    for (int i = 0; i < 120; ++i) {
+        const QString key = QDateTime(QDate(2020, 1, 1), QTime(8, 0)).addDays(i).toString(u"yyyyMMddHHmmss"_s);
+        QString written = text(random.bounded(1, 60));
+        if (random.bounded(4) == 0)
+            written.insert(random.bounded(written.size()), u'\n');
+        entries.append(entry(key, text(random.bounded(0, 6)), written, text(random.bounded(0, 3))));
+        QVERIFY(m_store->insertEntry(entries.last()).ok());
+    }
+    // Some entries change and some go, as they do over the years.
+    for (int i = 0; i < 120; i += 7) {
+        entries[i].body = body(text(random.bounded(1, 40)));
+        QVERIFY(*m_store->updateEntry(entries[i].key, entries[i]));
+    }
+    for (int i = 3; i < 120; i += 11)
+        QVERIFY(*m_store->deleteEntry(entries[i].key));
+    for (int i = 3; i < 120; i += 11)
+        entries[i].key.clear();
+
+    for (int query = 0; query < 400; ++query) {
+        const EntryRecord &source = entries[random.bounded(entries.size())];
+        const QString sourceText = FullText::bodyText(source.body);
+        if (source.key.isEmpty() || sourceText.isEmpty())
+            continue;
+        const int start = random.bounded(sourceText.size());
+        const QString word
+            = sourceText.mid(start, random.bounded(1, 6)).trimmed();
+        // The search box holds one line.
+        if (word.isEmpty() || word.contains(u'\n'))
+            continue;
+        QStringList expected;
+        for (const EntryRecord &candidate : entries) {
+            if (candidate.key.isEmpty())
+                continue;
+            const bool found = FullText::contains(FullText::bodyText(candidate.body), word)
+                || FullText::contains(candidate.date, word)
+                || FullText::contains(candidate.weather, word)
+                || FullText::contains(candidate.title, word);
+            if (found)
+                expected.append(candidate.key);
+        }
+        QVERIFY2(search(*m_store, word) == expected, qPrintable(u"word “%1”"_s.arg(word)));
+    }
+}
+
+QTEST_GUILESS_MAIN(FullTextTest)
+#include "tst_FullText.moc"
