@@ -1,0 +1,71 @@
+#include "book/BookExport.h"
+
+#include "book/PdfTextMap.h"
+
+#include <QFileInfo>
+#include <QPdfWriter>
+#include <QPrinter>
+#include <QTemporaryFile>
+
+#include <cstdio>
+#include <unistd.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace BookExport {
+
+namespace {
+
+// Fine enough for print; the pictures keep their own pixels whatever it is.
+constexpr int pdfResolution = 300;
+
+StoreError writeFailure(const QString &target)
+{
+    return { StoreError::Kind::Failed, target, StoreError::writeCause(target, 1 << 20) };
+}
+
+} // namespace
+
+StoreStatus writePdf(const PagedBook::Content &content, PaperSize paper, const QString &target,
+    const BookProgress &progress)
+{
+    // The character maps are mended in the finished file, so it is open for reading as well,
+    // which rules out QSaveFile.
+    const QFileInfo targetInfo(target);
+    if (targetInfo.isDir())
+        return writeFailure(target);
+    QTemporaryFile file(targetInfo.absolutePath() + u"/."_s + targetInfo.fileName() + u".XXXXXX"_s);
+    if (!file.open())
+        return writeFailure(target);
+    {
+        QPdfWriter writer(&file);
+        writer.setResolution(pdfResolution);
+        writer.setPageSize(PageGeometry::pageSize(paper));
+        writer.setPageMargins(QMarginsF());
+        writer.setTitle(content.cover.title());
+        writer.setCreator(u"Vellumine"_s);
+        const StoreStatus printed = PagedBook(content, paper).print(writer, progress);
+        if (!printed)
+            return printed;
+    }
+    if (!PdfTextMap::repair(file) || !file.flush() || file.error() != QFileDevice::NoError
+        || ::fsync(file.handle()) != 0
+        || std::rename(QFile::encodeName(file.fileName()).constData(),
+               QFile::encodeName(target).constData())
+            != 0)
+        return writeFailure(target);
+    file.setAutoRemove(false);
+    return Done {};
+}
+
+StoreStatus print(const PagedBook::Content &content, PaperSize paper, QPrinter &printer,
+    const BookProgress &progress)
+{
+    printer.setPageSize(PageGeometry::pageSize(paper));
+    printer.setFullPage(true);
+    printer.setPageMargins(QMarginsF());
+    printer.setDocName(content.cover.title());
+    return PagedBook(content, paper).print(printer, progress);
+}
+
+} // namespace BookExport

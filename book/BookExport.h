@@ -1,0 +1,20 @@
+#pragma once
+
+#include "book/BookProgress.h"
+#include "book/PagedBook.h"
+
+class QPrinter;
+
+// A book written whole or not at all: the PDF goes to a file beside the target that takes the
+// target's name only once it is complete, so a cancel, a full disk or a failure leaves no half
+// file and whatever was there before.
+namespace BookExport {
+
+StoreStatus writePdf(const PagedBook::Content &content, PaperSize paper, const QString &target,
+    const BookProgress &progress);
+
+// The printer as the print dialog set it up, given the paper's size and no margins of its own.
+StoreStatus print(const PagedBook::Content &content, PaperSize paper, QPrinter &printer,
+    const BookProgress &progress);
+
+} // namespace BookExport

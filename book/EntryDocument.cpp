@@ -1,0 +1,137 @@
+#include "book/EntryDocument.h"
+
+#include "format/DocumentPicture.h"
+#include "format/Rtf.h"
+#include "reader/LunarCalendar.h"
+#include "storage/EntryRecord.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QPaintDevice>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextList>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace EntryDocument {
+
+namespace {
+
+// The editor measures pictures in pixels of 96 to the inch.
+constexpr qreal editorDpi = 96;
+
+QTextCharFormat headingFormat(qreal points, bool bold, const QColor &colour)
+{
+    QTextCharFormat format;
+    format.setFontFamilies({ u"宋体"_s });
+    format.setFontPointSize(points);
+    format.setFontWeight(bold ? QFont::Bold : QFont::Normal);
+    format.setForeground(colour);
+    return format;
+}
+
+struct HeadingLine
+{
+    QString text;
+    QTextCharFormat format;
+    qreal spaceAfter;
+};
+
+// Puts the lines above the body, each a paragraph of its own, leaving the body's first paragraph
+// with the format it had.
+void prependHeading(QTextDocument &document, const QList<HeadingLine> &lines)
+{
+    QTextCursor cursor(&document);
+    cursor.movePosition(QTextCursor::Start);
+    cursor.insertBlock(cursor.blockFormat(), cursor.charFormat());
+    cursor.movePosition(QTextCursor::Start);
+    for (qsizetype index = 0; index < lines.size(); ++index) {
+        QTextBlockFormat block;
+        block.setBottomMargin(lines[index].spaceAfter);
+        if (index > 0)
+            cursor.insertBlock(block, lines[index].format);
+        cursor.setBlockFormat(block);
+        if (QTextList *list = cursor.currentList())
+            list->remove(cursor.block());
+        cursor.setBlockCharFormat(lines[index].format);
+        cursor.insertText(lines[index].text, lines[index].format);
+    }
+}
+
+} // namespace
+
+std::unique_ptr<QTextDocument> body(const EntryRecord &entry)
+{
+    auto document = std::make_unique<QTextDocument>();
+    document->setDocumentMargin(0);
+    document->setDefaultFont(QFont(u"宋体"_s, 11));
+    Rtf::read(entry.body, *document);
+    return document;
+}
+
+QString dateLine(const EntryRecord &entry)
+{
+    return entryDateLine(entry.date + u' ' + entry.time);
+}
+
+std::unique_ptr<QTextDocument> printed(
+    const EntryRecord &entry, QPaintDevice &device, qreal width, qreal maxHeight)
+{
+    std::unique_ptr<QTextDocument> document = body(entry);
+    const qreal toEditor = editorDpi / device.logicalDpiY();
+    fitPictures(*document, QSizeF(width, maxHeight) * toEditor);
+
+    const QColor quiet(0x55, 0x55, 0x55);
+    QList<HeadingLine> lines { { dateLine(entry), headingFormat(10, false, quiet), 2 } };
+    if (!entry.weather.isEmpty())
+        lines.append({ entry.weather, headingFormat(10, false, quiet), 2 });
+    if (!entry.title.isEmpty())
+        lines.append({ entry.title, headingFormat(15, true, Qt::black), 0 });
+    lines.last().spaceAfter = 12;
+    prependHeading(*document, lines);
+
+    document->documentLayout()->setPaintDevice(&device);
+    document->setTextWidth(width);
+    return document;
+}
+
+void fitPictures(QTextDocument &document, QSizeF limit)
+{
+    struct Resize
+    {
+        int position;
+        int length;
+        QTextImageFormat format;
+    };
+    QList<Resize> resizes;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        for (auto fragment = block.begin(); !fragment.atEnd(); ++fragment) {
+            const QTextCharFormat format = fragment.fragment().charFormat();
+            if (!format.isImageFormat())
+                continue;
+            QTextImageFormat image = format.toImageFormat();
+            QSizeF size(image.width(), image.height());
+            if (size.isEmpty()) {
+                const std::optional<DocumentPicture::Picture> picture
+                    = DocumentPicture::picture(image);
+                size = picture ? QSizeF(DocumentPicture::naturalSize(picture->bytes)) : QSizeF();
+            }
+            if (size.isEmpty()
+                || (size.width() <= limit.width() && size.height() <= limit.height()))
+                continue;
+            const QSizeF fitted = size.scaled(limit, Qt::KeepAspectRatio);
+            image.setWidth(fitted.width());
+            image.setHeight(fitted.height());
+            resizes.append({ fragment.fragment().position(), fragment.fragment().length(), image });
+        }
+    }
+    QTextCursor cursor(&document);
+    for (const Resize &resize : std::as_const(resizes)) {
+        cursor.setPosition(resize.position);
+        cursor.setPosition(resize.position + resize.length, QTextCursor::KeepAnchor);
+        cursor.setCharFormat(resize.format);
+    }
+}
+
+} // namespace EntryDocument

@@ -1,0 +1,316 @@
+#include "book/PagedBook.h"
+
+#include "book/EntryDocument.h"
+#include "storage/DiaryStore.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QFontMetricsF>
+#include <QPagedPaintDevice>
+#include <QPainter>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// Millimetres between one entry and the next.
+constexpr qreal entryGapMm = 8;
+// No picture takes more of a column's height than this, so a page always has room for its line.
+constexpr qreal pictureHeightShare = 0.9;
+
+struct LineBox
+{
+    qreal top;
+    qreal bottom;
+};
+
+QList<LineBox> lineBoxes(const QTextDocument &document)
+{
+    QList<LineBox> boxes;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        // A long document is laid out lazily; asking where a block lies lays it out.
+        document.documentLayout()->blockBoundingRect(block);
+        const QTextLayout *layout = block.layout();
+        const qreal blockTop = layout->position().y();
+        for (int index = 0; index < layout->lineCount(); ++index) {
+            const QTextLine line = layout->lineAt(index);
+            boxes.append({ blockTop + line.y(), blockTop + line.y() + line.height() });
+        }
+    }
+    return boxes;
+}
+
+QFont bookFont(qreal points, bool bold = false)
+{
+    QFont font(u"宋体"_s);
+    font.setPointSizeF(points);
+    font.setBold(bold);
+    return font;
+}
+
+StoreError failure(const QString &file, const QString &cause)
+{
+    return { StoreError::Kind::Failed, file, cause };
+}
+
+StoreError cancelled()
+{
+    return failure(QString(), u"导出已取消。"_s);
+}
+
+// The contents: a heading on its first page, then one line per entry with its page number.
+class ContentsLayout
+{
+public:
+    ContentsLayout(const PageGeometry &geometry, const QPaintDevice &device)
+        : m_heading(bookFont(16, true))
+        , m_line(bookFont(10.5))
+    {
+        m_lineHeight = QFontMetricsF(m_line, &device).height() * 1.6;
+        m_headingHeight = QFontMetricsF(m_heading, &device).height() * 2.5;
+        m_perPage = qMax(1, int(geometry.columnHeight() / m_lineHeight));
+        m_onFirstPage = qMax(1, int((geometry.columnHeight() - m_headingHeight) / m_lineHeight));
+    }
+
+    int pages(qint64 entries) const
+    {
+        const qint64 beyondFirst = qMax<qint64>(0, entries - m_onFirstPage);
+        return 1 + int((beyondFirst + m_perPage - 1) / m_perPage);
+    }
+    // Where line index goes: a new page is needed when it is the first of a page but the first.
+    bool startsPage(qint64 index) const
+    {
+        return index >= m_onFirstPage && (index - m_onFirstPage) % m_perPage == 0;
+    }
+    qreal top(qint64 index) const
+    {
+        if (index < m_onFirstPage)
+            return m_headingHeight + index * m_lineHeight;
+        return ((index - m_onFirstPage) % m_perPage) * m_lineHeight;
+    }
+
+    void drawHeading(QPainter &painter, const QRectF &column) const
+    {
+        painter.setFont(m_heading);
+        painter.drawText(QRectF(column.left(), column.top(), column.width(), m_headingHeight),
+            Qt::AlignHCenter | Qt::AlignTop, u"目录"_s);
+    }
+
+    void drawLine(
+        QPainter &painter, const QRectF &column, qint64 index, const QString &text, int page) const
+    {
+        painter.setFont(m_line);
+        const QFontMetricsF metrics(m_line, painter.device());
+        const QString number = QString::number(page);
+        const qreal numberWidth = metrics.horizontalAdvance(number);
+        const QRectF line(column.left(), column.top() + top(index), column.width(), m_lineHeight);
+        const QString shown = metrics.elidedText(
+            text, Qt::ElideRight, line.width() - numberWidth - metrics.averageCharWidth() * 2);
+        painter.drawText(line, Qt::AlignLeft | Qt::AlignVCenter, shown);
+        painter.drawText(line, Qt::AlignRight | Qt::AlignVCenter, number);
+    }
+
+private:
+    QFont m_heading;
+    QFont m_line;
+    qreal m_lineHeight;
+    qreal m_headingHeight;
+    int m_perPage;
+    int m_onFirstPage;
+};
+
+} // namespace
+
+// The painter on the device's pages, with the page number in the foot of every page but the
+// title page.
+class PagedBook::Pages
+{
+public:
+    Pages(QPagedPaintDevice &device, const PageGeometry &geometry)
+        : m_device(device)
+        , m_geometry(geometry)
+        , m_painter(&device)
+        , m_footerFont(bookFont(9))
+    { }
+
+    bool isActive() const { return m_painter.isActive(); }
+    QPainter &painter() { return m_painter; }
+    int page() const { return m_page; }
+
+    void next()
+    {
+        m_device.newPage();
+        ++m_page;
+        m_painter.setFont(m_footerFont);
+        m_painter.drawText(
+            m_geometry.footer(m_page), Qt::AlignHCenter | Qt::AlignTop, QString::number(m_page));
+    }
+
+    bool end() { return m_painter.end(); }
+
+private:
+    QPagedPaintDevice &m_device;
+    const PageGeometry &m_geometry;
+    QPainter m_painter;
+    QFont m_footerFont;
+    int m_page = 1;
+};
+
+PagedBook::PagedBook(Content content, PaperSize paper)
+    : m_content(std::move(content))
+    , m_paper(paper)
+{ }
+
+StoreStatus PagedBook::print(QPagedPaintDevice &device, const BookProgress &progress)
+{
+    const StoreResult<qint64> entries = m_content.selection.count();
+    if (!entries)
+        return entries.error();
+    const PageGeometry geometry(m_paper, device);
+    const int contentsPages = ContentsLayout(geometry, device).pages(*entries);
+    QList<int> startPages;
+    startPages.reserve(*entries);
+    const StoreStatus laidOut = layOut(device, startPages, contentsPages, progress, *entries);
+    if (!laidOut)
+        return laidOut.error();
+    return paint(device, startPages, contentsPages, *entries, progress);
+}
+
+StoreStatus PagedBook::layOut(QPagedPaintDevice &device, QList<int> &startPages, int contentsPages,
+    const BookProgress &progress, qint64 total)
+{
+    const PageGeometry geometry(m_paper, device);
+    Flow flow { 2 + contentsPages, 0 };
+    std::optional<StoreError> error;
+    const StoreResult<bool> walked = m_content.selection.forEach([&](const EntrySummary &summary) {
+        if (progress.isCancelled()) {
+            error = cancelled();
+            return false;
+        }
+        StoreResult<std::unique_ptr<QTextDocument>> document
+            = entryDocument(summary.key, device, geometry);
+        if (!document) {
+            error = document.error();
+            return false;
+        }
+        startPages.append(place(**document, geometry, flow, nullptr));
+        progress.tell(startPages.size(), total * 2);
+        return true;
+    });
+    if (!walked)
+        return walked.error();
+    if (error)
+        return *error;
+    return Done {};
+}
+
+StoreStatus PagedBook::paint(QPagedPaintDevice &device, const QList<int> &startPages,
+    int contentsPages, qint64 total, const BookProgress &progress)
+{
+    const PageGeometry geometry(m_paper, device);
+    Pages pages(device, geometry);
+    if (!pages.isActive())
+        return failure(QString(), u"无法开始打印。"_s);
+    m_content.cover.draw(pages.painter(), geometry.column(1));
+
+    const ContentsLayout contents(geometry, device);
+    pages.next();
+    contents.drawHeading(pages.painter(), geometry.column(pages.page()));
+    qint64 line = 0;
+    const StoreResult<bool> listed = m_content.selection.forEach([&](const EntrySummary &entry) {
+        if (line >= startPages.size())
+            return false;
+        if (contents.startsPage(line))
+            pages.next();
+        contents.drawLine(pages.painter(), geometry.column(pages.page()), line,
+            entry.date + m_content.leader + entry.title, startPages[line]);
+        ++line;
+        return true;
+    });
+    if (!listed)
+        return listed.error();
+    Q_ASSERT(pages.page() == 1 + contentsPages);
+
+    std::optional<StoreError> error;
+    qint64 done = 0;
+    pages.next();
+    Flow flow { pages.page(), 0 };
+    const StoreResult<bool> walked = m_content.selection.forEach([&](const EntrySummary &summary) {
+        if (progress.isCancelled()) {
+            error = cancelled();
+            return false;
+        }
+        StoreResult<std::unique_ptr<QTextDocument>> document
+            = entryDocument(summary.key, device, geometry);
+        if (!document) {
+            error = document.error();
+            return false;
+        }
+        place(**document, geometry, flow, &pages);
+        progress.tell(total + ++done, total * 2);
+        return true;
+    });
+    if (!walked)
+        return walked.error();
+    if (error)
+        return *error;
+    if (!pages.end())
+        return failure(QString(), u"无法完成打印。"_s);
+    return Done {};
+}
+
+StoreResult<std::unique_ptr<QTextDocument>> PagedBook::entryDocument(
+    const QString &key, QPagedPaintDevice &device, const PageGeometry &geometry)
+{
+    const StoreResult<std::optional<EntryRecord>> entry = m_content.store.findEntry(key);
+    if (!entry)
+        return entry.error();
+    if (!*entry)
+        return failure(QString(), u"导出时日记被改动了，请重试。"_s);
+    return EntryDocument::printed(
+        **entry, device, geometry.columnWidth(), geometry.columnHeight() * pictureHeightShare);
+}
+
+int PagedBook::place(
+    QTextDocument &document, const PageGeometry &geometry, Flow &flow, Pages *pages)
+{
+    const QList<LineBox> lines = lineBoxes(document);
+    const qreal height = document.size().height();
+    const qreal room = geometry.columnHeight();
+    const auto nextPage = [&] {
+        ++flow.page;
+        flow.top = 0;
+        if (pages)
+            pages->next();
+    };
+    const auto print = [&](qreal from, qreal to) {
+        if (!pages)
+            return;
+        QPainter &painter = pages->painter();
+        const QRectF column = geometry.column(flow.page);
+        painter.save();
+        painter.translate(column.left(), column.top() + flow.top - from);
+        document.drawContents(&painter, QRectF(0, from, column.width(), to - from));
+        painter.restore();
+    };
+
+    const qreal kept = lines.isEmpty()
+        ? height
+        : lines[qMin<qsizetype>(lines.size(), linesKeptTogether) - 1].bottom;
+    if (flow.top > 0 && flow.top + kept > room)
+        nextPage();
+    const int start = flow.page;
+    qreal sliceTop = 0;
+    for (const LineBox &line : lines) {
+        if (line.top > sliceTop && flow.top + line.bottom - sliceTop > room) {
+            print(sliceTop, line.top);
+            nextPage();
+            sliceTop = line.top;
+        }
+    }
+    print(sliceTop, height);
+    flow.top += height - sliceTop + geometry.fromMm(entryGapMm);
+    return start;
+}

@@ -1,0 +1,315 @@
+#include "BookFixture.h"
+
+#include "book/BookExport.h"
+#include "book/BookSelection.h"
+#include "book/PdfTextMap.h"
+#include "platform/Toolkit.h"
+#include "reader/LunarCalendar.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QRegularExpression>
+#include <QTest>
+
+using namespace Qt::Literals::StringLiterals;
+
+Q_DECLARE_METATYPE(BookScope)
+
+namespace {
+
+QString withoutSpace(QString text)
+{
+    return text.remove(QRegularExpression(u"\\s"_s));
+}
+
+QStringList selectedTitles(DiaryStore &store, const BookScope &scope)
+{
+    QStringList titles;
+    const StoreResult<bool> walked
+        = BookSelection(store, scope).forEach([&](const EntrySummary &entry) {
+              titles.append(entry.title);
+              return true;
+          });
+    return walked ? titles : QStringList { u"failed"_s };
+}
+
+BookScope scopeOf(BookScope::Kind kind, SortOrder order = SortOrder::Ascending)
+{
+    BookScope scope;
+    scope.kind = kind;
+    scope.order = order;
+    return scope;
+}
+
+BookScope rangeOf(QDate from, QDate to, SortOrder order)
+{
+    BookScope scope = scopeOf(BookScope::Kind::DateRange, order);
+    scope.from = from;
+    scope.to = to;
+    return scope;
+}
+
+// Each page of the PDF as text, page 1 first.
+QStringList pagesOf(const QString &pdf)
+{
+    QStringList pages = popplerOutput(u"pdftotext"_s, { pdf, u"-"_s }).split(u'\f');
+    if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
+        pages.removeLast();
+    return pages;
+}
+
+} // namespace
+
+class tst_Book : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void selection_data();
+    void selection();
+    void pdfHoldsEveryEntryWithItsDateLineInOrder();
+    void pdfContentsNameTheRightPages();
+    void pdfPicturesFitTheColumn();
+    void cancelLeavesNoFile();
+    void unwritableTargetIsToldAndLeavesNoFile_data();
+    void unwritableTargetIsToldAndLeavesNoFile();
+    void radicalsReadAsIdeographs();
+
+private:
+    StoreStatus writeBook(BookFixture &fixture, const BookScope &scope, const QString &target,
+        PaperSize paper = PaperSize::A4, const BookProgress &progress = {});
+};
+
+void tst_Book::initTestCase()
+{
+    Toolkit::installFontSubstitutions();
+}
+
+StoreStatus tst_Book::writeBook(BookFixture &fixture, const BookScope &scope, const QString &target,
+    PaperSize paper, const BookProgress &progress)
+{
+    const BookSelection selection(fixture.store, scope);
+    const BookCover cover = fixture.cover();
+    return BookExport::writePdf(
+        { fixture.store, selection, cover, u"……"_s }, paper, target, progress);
+}
+
+void tst_Book::selection_data()
+{
+    QTest::addColumn<BookScope>("scope");
+    QTest::addColumn<QStringList>("titles");
+
+    using Kind = BookScope::Kind;
+    QTest::newRow("all, ascending")
+        << scopeOf(Kind::All) << BookFixture::titles({ 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11 });
+    QTest::newRow("all, descending") << scopeOf(Kind::All,
+        SortOrder::Descending) << BookFixture::titles({ 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0 });
+    QTest::newRow("range inside a year") << rangeOf(QDate(2007, 1, 6), QDate(2007, 9, 10),
+        SortOrder::Ascending) << BookFixture::titles({ 3, 4, 5, 6, 7 });
+    QTest::newRow("range, descending") << rangeOf(QDate(2006, 12, 31), QDate(2007, 2, 18),
+        SortOrder::Descending) << BookFixture::titles({ 4, 3, 2 });
+    QTest::newRow("range of one day") << rangeOf(QDate(2006, 12, 31), QDate(2006, 12, 31),
+        SortOrder::Ascending) << BookFixture::titles({ 2 });
+    QTest::newRow("range with no entry")
+        << rangeOf(QDate(2009, 1, 1), QDate(2010, 1, 1), SortOrder::Ascending) << QStringList();
+    BookScope travel = scopeOf(Kind::Category);
+    travel.category = u"旅行"_s;
+    QTest::newRow("category") << travel << BookFixture::titles({ 0, 1, 2, 11 });
+    BookScope none = scopeOf(Kind::Category);
+    none.category = u"没有这个分类"_s;
+    QTest::newRow("unknown category") << none << QStringList();
+    QTest::newRow("常用") << scopeOf(Kind::Frequent, SortOrder::Descending)
+                          << BookFixture::titles({ 11, 9, 6, 4, 2, 0 });
+    // The reader's list on its third contents page: the book still begins at its head, in the
+    // order the book asks for.
+    BookScope search = scopeOf(Kind::CurrentList);
+    search.current = EntryList::search(u"2007年"_s, SortOrder::Descending);
+    search.current.page = 3;
+    QTest::newRow("search result") << search << BookFixture::titles({ 3, 4, 5, 6, 7, 8 });
+}
+
+void tst_Book::selection()
+{
+    QFETCH(BookScope, scope);
+    QFETCH(QStringList, titles);
+    BookFixture fixture;
+    QCOMPARE(selectedTitles(fixture.store, scope), titles);
+    QCOMPARE(BookSelection(fixture.store, scope).count().value(), titles.size());
+    QCOMPARE(BookSelection(fixture.store, scope).isEmpty().value(), titles.isEmpty());
+}
+
+void tst_Book::pdfHoldsEveryEntryWithItsDateLineInOrder()
+{
+    BookFixture fixture;
+    const QString pdf = fixture.folder.paths().folder() + u"/日记.pdf"_s;
+    QVERIFY(writeBook(fixture, scopeOf(BookScope::Kind::All), pdf).ok());
+
+    const QStringList pages = pagesOf(pdf);
+    QVERIFY(pages.size() > 3);
+    QVERIFY(withoutSpace(pages.first()).contains(u"Vellumine"_s));
+    // The entries follow the contents; each date line is the reader's, lunar date and all.
+    const QString text = withoutSpace(pages.mid(2).join(QString()));
+    qsizetype at = 0;
+    for (const BookFixture::Entry &entry : BookFixture::entries()) {
+        const QString dateLine = withoutSpace(entryDateLine(entry.date + u' ' + entry.time));
+        const qsizetype found = text.indexOf(dateLine, at);
+        QVERIFY2(found >= 0, qPrintable(dateLine));
+        const qsizetype title = text.indexOf(entry.title, found);
+        QVERIFY2(title >= 0, qPrintable(entry.title));
+        at = title;
+    }
+    QVERIFY(text.contains(u"农历丙戌年(狗)十一月十八"_s));
+    QVERIFY(text.contains(u"农历丙戌年(狗)闰七月初一"_s));
+}
+
+void tst_Book::pdfContentsNameTheRightPages()
+{
+    BookFixture fixture;
+    const QString pdf = fixture.folder.paths().folder() + u"/日记.pdf"_s;
+    QVERIFY(writeBook(fixture, scopeOf(BookScope::Kind::All), pdf, PaperSize::A5).ok());
+
+    const QStringList pages = pagesOf(pdf);
+    const QString info = popplerOutput(u"pdfinfo"_s, { pdf });
+    QVERIFY(info.contains(QRegularExpression(u"Pages:\\s+%1\\n"_s.arg(pages.size()))));
+    QVERIFY(info.contains(QRegularExpression(u"Page size:.* pts \\(A5\\)"_s)));
+    const QString contents = popplerOutput(
+        u"pdftotext"_s, { u"-layout"_s, u"-f"_s, u"2"_s, u"-l"_s, u"2"_s, pdf, u"-"_s });
+    QVERIFY(contents.contains(u"目录"_s));
+
+    QList<int> startPages;
+    for (const BookFixture::Entry &entry : BookFixture::entries()) {
+        const QRegularExpressionMatch line = QRegularExpression(
+            QRegularExpression::escape(entry.date + u"……"_s + entry.title) + u"\\s+(\\d+)\\s*$"_s,
+            QRegularExpression::MultilineOption)
+                                                 .match(contents);
+        QVERIFY2(line.hasMatch(), qPrintable(entry.title));
+        const int page = line.captured(1).toInt();
+        QVERIFY(page >= 3 && page <= pages.size());
+        // The page begins the entry: its date line, its title and the first line of its body
+        // together, never the date line alone at the foot of a page.
+        const QString text = withoutSpace(pages[page - 1]);
+        const qsizetype dateLine
+            = text.indexOf(withoutSpace(entryDateLine(entry.date + u' ' + entry.time)));
+        QVERIFY2(dateLine >= 0, qPrintable(entry.title));
+        const qsizetype opening
+            = text.indexOf(u"第%1篇的开头"_s.arg(startPages.size() + 1), dateLine);
+        QVERIFY2(opening > dateLine, qPrintable(entry.title));
+        QVERIFY(text.indexOf(entry.title, dateLine) < opening);
+        startPages.append(page);
+    }
+    QVERIFY(std::is_sorted(startPages.cbegin(), startPages.cend()));
+    // The long entry fills pages of its own; the book ends where the last entry does.
+    QVERIFY(startPages[BookFixture::longEntry + 1] - startPages[BookFixture::longEntry] >= 3);
+    QVERIFY(withoutSpace(pages.last()).contains(BookFixture::entries().last().title));
+    // Every page after the title page carries its number at its foot.
+    for (qsizetype page = 2; page <= pages.size(); ++page)
+        QVERIFY2(
+            pages[page - 1].trimmed().endsWith(QString::number(page)), qPrintable(pages[page - 1]));
+}
+
+void tst_Book::pdfPicturesFitTheColumn()
+{
+    BookFixture fixture;
+    const QString pdf = fixture.folder.paths().folder() + u"/日记.pdf"_s;
+    QVERIFY(writeBook(fixture, scopeOf(BookScope::Kind::All), pdf, PaperSize::A5).ok());
+
+    // "page num type width height color comp bpc enc interp object ID x-ppi y-ppi size ratio"
+    struct Image
+    {
+        int page;
+        QSize size;
+        int xPpi;
+    };
+    QList<Image> images;
+    const QStringList rows = popplerOutput(u"pdfimages"_s, { u"-list"_s, pdf }).split(u'\n');
+    for (const QString &row : rows.mid(2)) {
+        const QStringList columns = row.simplified().split(u' ');
+        if (columns.size() >= 13)
+            images.append({ columns[0].toInt(), QSize(columns[3].toInt(), columns[4].toInt()),
+                columns[12].toInt() });
+    }
+    const auto imageOf = [&](QSize size) {
+        const auto found = std::find_if(images.cbegin(), images.cend(),
+            [size](const Image &image) { return image.size == size; });
+        return found == images.cend() ? std::optional<Image>() : std::optional<Image>(*found);
+    };
+    const std::optional<Image> cover = imageOf(QSize(509, 623));
+    QVERIFY(cover);
+    QCOMPARE(cover->page, 1);
+    const std::optional<Image> picture = imageOf(BookFixture::pictureSize);
+    QVERIFY(picture);
+    // A5 less the binding and the outer margin: 116 mm.
+    QVERIFY(picture->xPpi > 0);
+    QVERIFY2(BookFixture::pictureSize.width() * 25.4 / picture->xPpi <= 116.5,
+        qPrintable(QString::number(picture->xPpi)));
+    // The emoticon's first frame, a single pixel shown at 30 × 30.
+    const std::optional<Image> emoticon = imageOf(QSize(1, 1));
+    QVERIFY(emoticon);
+    QVERIFY(emoticon->page > picture->page);
+}
+
+void tst_Book::cancelLeavesNoFile()
+{
+    BookFixture fixture;
+    const QString pdf = fixture.folder.paths().folder() + u"/日记.pdf"_s;
+    std::atomic<bool> cancel = false;
+    int told = 0;
+    BookProgress progress { [&](qint64, qint64) {
+                               if (++told == 5)
+                                   cancel = true;
+                           },
+        &cancel };
+    const StoreStatus written
+        = writeBook(fixture, scopeOf(BookScope::Kind::All), pdf, PaperSize::A5, progress);
+    QVERIFY(!written.ok());
+    QCOMPARE(told, 5);
+    QCOMPARE(QDir(fixture.folder.paths().folder()).entryList(QDir::Files), QStringList());
+}
+
+void tst_Book::unwritableTargetIsToldAndLeavesNoFile_data()
+{
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QString>("cause");
+    QTest::newRow("no such folder") << u"没有的文件夹/日记.pdf"_s << u"文件夹不存在。"_s;
+    QTest::newRow("a folder") << u"user"_s << u"这是一个文件夹，不是文件。"_s;
+}
+
+void tst_Book::unwritableTargetIsToldAndLeavesNoFile()
+{
+    QFETCH(QString, target);
+    QFETCH(QString, cause);
+    BookFixture fixture;
+    const QDir folder(fixture.folder.paths().folder());
+    const QStringList before = folder.entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    const StoreStatus written
+        = writeBook(fixture, scopeOf(BookScope::Kind::All), folder.filePath(target));
+    QVERIFY(!written.ok());
+    QCOMPARE(written.error().cause, cause);
+    QCOMPARE(folder.entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
+}
+
+void tst_Book::radicalsReadAsIdeographs()
+{
+    QCOMPARE(PdfTextMap::ideographOf(0x2F00), char32_t(0x4E00)); // ⼀ 一
+    QCOMPARE(PdfTextMap::ideographOf(0x2F06), char32_t(0x4E8C)); // ⼆ 二
+    QCOMPARE(PdfTextMap::ideographOf(0x2F47), char32_t(0x65E5)); // ⽇ 日
+    QCOMPARE(PdfTextMap::ideographOf(0x2ED3), char32_t(0x957F)); // ⻓ 长
+    QCOMPARE(PdfTextMap::ideographOf(0x2F3E), char32_t(0x6237)); // ⼾ 户, not 戶
+    QCOMPARE(PdfTextMap::ideographOf(0x4E00), char32_t(0x4E00));
+    QCOMPARE(PdfTextMap::ideographOf(u'A'), char32_t(u'A'));
+
+    // Only the character maps change, each code in place.
+    QByteArray pdf = "stream <2F00> endstream\n"
+                     "2 beginbfrange\n<0000> <0000> <0000>\n<0001> <0003> [<2F06> <0041> <2F47>]\n"
+                     "endbfrange\nendcmap <2F00>\n";
+    QByteArray expected = pdf;
+    expected.replace("<2F06>", "<4E8C>").replace("<2F47>", "<65E5>");
+    QBuffer buffer(&pdf);
+    QVERIFY(buffer.open(QIODevice::ReadWrite));
+    QVERIFY(PdfTextMap::repair(buffer));
+    QCOMPARE(pdf, expected);
+}
+
+QTEST_MAIN(tst_Book)
+#include "tst_Book.moc"
