@@ -1,11 +1,16 @@
 #include "format/DocumentPicture.h"
 
 #include <QBuffer>
+#include <QGuiApplication>
+#include <QHash>
 #include <QImageReader>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextImageFormat>
 #include <QUrl>
+
+#include <memory>
+#include <utility>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -26,6 +31,61 @@ QString nextResourceName(QTextDocument &document)
     document.setProperty(pictureCountProperty, number);
     return u"vellumine-picture:%1"_s.arg(number);
 }
+
+// What the document draws for its pictures. Qt decodes an encoded resource again every time it
+// draws it, a 2 MB picture on every paint; this decodes each picture the first time it is drawn,
+// at the size it is shown, and keeps that.
+class ShownPictures
+{
+public:
+    // The pictures of the document, starting them if it has none yet.
+    static ShownPictures of(QTextDocument &document)
+    {
+        const QTextDocument::ResourceProvider provider = document.resourceProvider();
+        if (const auto *shown = provider.target<ShownPictures>())
+            return *shown;
+        ShownPictures shown;
+        document.setResourceProvider(shown);
+        return shown;
+    }
+
+    void add(const QUrl &name, const QByteArray &bytes, QSizeF displaySize)
+    {
+        m_pictures->insert(name, { bytes, displaySize, {} });
+    }
+
+    QVariant operator()(const QUrl &name) const
+    {
+        const auto found = m_pictures->find(name);
+        if (found == m_pictures->end())
+            return {};
+        if (found->image.isNull() && !found->bytes.isEmpty())
+            found->image = decoded(std::exchange(found->bytes, {}), found->displaySize);
+        return found->image.isNull() ? QVariant() : QVariant(found->image);
+    }
+
+private:
+    struct Picture
+    {
+        QByteArray bytes; // until decoded
+        QSizeF displaySize;
+        QImage image;
+    };
+
+    static QImage decoded(const QByteArray &bytes, QSizeF displaySize)
+    {
+        QImage image = QImage::fromData(bytes);
+        // As many pixels as the densest screen shows, never more than the picture has.
+        const qreal density = qGuiApp != nullptr ? qGuiApp->devicePixelRatio() : 1.0;
+        const QSize shown = (displaySize * density).toSize();
+        if (!image.isNull() && !shown.isEmpty() && shown.width() <= image.width()
+            && shown.height() <= image.height() && shown != image.size())
+            image = image.scaled(shown, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        return image;
+    }
+
+    std::shared_ptr<QHash<QUrl, Picture>> m_pictures = std::make_shared<QHash<QUrl, Picture>>();
+};
 
 } // namespace
 
@@ -56,11 +116,11 @@ bool insert(QTextCursor &cursor, const QByteArray &bytes, QSizeF displaySize)
     if (displaySize.isEmpty())
         displaySize = naturalSize(bytes);
 
-    // The resource holds the encoded bytes: the document decodes them the first time the picture
-    // is drawn, so reading a long entry does not pay for decoding every picture in it.
+    // Nothing is decoded before the picture is drawn, so reading a long entry does not pay for
+    // decoding every picture in it.
     QTextDocument &document = *cursor.document();
     const QString name = nextResourceName(document);
-    document.addResource(QTextDocument::ImageResource, QUrl(name), bytes);
+    ShownPictures::of(document).add(QUrl(name), bytes, displaySize);
 
     QTextImageFormat format;
     format.setName(name);

@@ -40,9 +40,13 @@ bool picturesShowTheirOwnImage(const QTextDocument &document)
     bool own = true;
     TextFragments::forEach(document, 0, document.characterCount(), [&](const QTextFragment &f) {
         if (const auto picture = DocumentPicture::picture(f.charFormat())) {
-            const QVariant shown = document.resource(
-                QTextDocument::ImageResource, QUrl(f.charFormat().toImageFormat().name()));
-            own = own && shown.toByteArray() == picture->bytes;
+            const QImage shown = document
+                                     .resource(QTextDocument::ImageResource,
+                                         QUrl(f.charFormat().toImageFormat().name()))
+                                     .value<QImage>();
+            own = own
+                && shown.convertToFormat(QImage::Format_ARGB32)
+                    == QImage::fromData(picture->bytes).convertToFormat(QImage::Format_ARGB32);
         }
     });
     return own;

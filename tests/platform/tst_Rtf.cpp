@@ -193,6 +193,8 @@ class RtfTest : public QObject
 
 private slots:
     void documentPictureKeepsBytes();
+    void pictureIsDecodedOnceAtItsShownSize_data();
+    void pictureIsDecodedOnceAtItsShownSize();
     void textInAPictureFormatIsWrittenAsText();
     void roundTrip_data();
     void roundTrip();
@@ -231,6 +233,34 @@ void RtfTest::documentPictureKeepsBytes()
     document.drawContents(&painter);
     painter.end();
     QCOMPARE(canvas.pixelColor(20, 20), QColor(Qt::yellow));
+}
+
+void RtfTest::pictureIsDecodedOnceAtItsShownSize_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QSizeF>("shownAt");
+    QTest::addColumn<QSize>("decoded");
+    QTest::newRow("shown smaller")
+        << encoded("jpg", { 300, 200 }) << QSizeF(150, 100) << QSize(150, 100);
+    QTest::newRow("shown larger than it is") << encoded("png") << QSizeF(128, 96) << QSize(64, 48);
+    QTest::newRow("shown at its own size") << encoded("png") << QSizeF() << QSize(64, 48);
+}
+
+void RtfTest::pictureIsDecodedOnceAtItsShownSize()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QSizeF, shownAt);
+    QFETCH(QSize, decoded);
+    QTextDocument document;
+    QTextCursor cursor(&document);
+    QVERIFY(DocumentPicture::insert(cursor, bytes, shownAt));
+    const QUrl name(document.begin().begin().fragment().charFormat().toImageFormat().name());
+
+    const QImage first = document.resource(QTextDocument::ImageResource, name).value<QImage>();
+    QCOMPARE(first.size(), decoded);
+    const QImage again = document.resource(QTextDocument::ImageResource, name).value<QImage>();
+    QCOMPARE(again.cacheKey(), first.cacheKey());
+    QCOMPARE(Rtf::write(document).count(bytes.toHex().first(64)), 1);
 }
 
 void RtfTest::textInAPictureFormatIsWrittenAsText()
