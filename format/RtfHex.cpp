@@ -50,6 +50,26 @@ void append(QByteArray &out, QByteArrayView bytes)
 
 void Decoder::feed(QByteArrayView input)
 {
+    decode(input, false);
+}
+
+qsizetype Decoder::feedRun(QByteArrayView input)
+{
+    // In pieces, so that the bytes grow with what is decoded rather than with all that follows.
+    constexpr qsizetype pieceSize = 64 * 1024;
+    qsizetype used = 0;
+    while (used < input.size()) {
+        const QByteArrayView piece = input.sliced(used, qMin(pieceSize, input.size() - used));
+        const qsizetype taken = decode(piece, true);
+        used += taken;
+        if (taken < piece.size())
+            break;
+    }
+    return used;
+}
+
+qsizetype Decoder::decode(QByteArrayView input, bool stopAtMark)
+{
     const qsizetype start = m_bytes.size();
     m_bytes.resize(start + (input.size() + 1) / 2);
     char *to = m_bytes.data() + start;
@@ -67,9 +87,14 @@ void Decoder::feed(QByteArrayView input)
         }
         if (from == end)
             break;
-        const int value = digitTable[static_cast<unsigned char>(*from++)];
-        if (value < 0)
+        const int value = digitTable[static_cast<unsigned char>(*from)];
+        if (value < 0) {
+            if (stopAtMark && (*from == '\\' || *from == '{' || *from == '}'))
+                break;
+            ++from;
             continue;
+        }
+        ++from;
         if (m_pendingHigh < 0) {
             m_pendingHigh = value;
         } else {
@@ -78,6 +103,7 @@ void Decoder::feed(QByteArrayView input)
         }
     }
     m_bytes.resize(to - m_bytes.data());
+    return from - input.data();
 }
 
 void Decoder::appendRaw(QByteArrayView bytes)

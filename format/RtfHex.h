@@ -19,11 +19,16 @@ class Decoder
 {
 public:
     void feed(QByteArrayView digits);
+    // Feeds what comes before the first \\, { or } of the input, which ends the data in RTF;
+    // returns how many characters that was.
+    qsizetype feedRun(QByteArrayView input);
     // Adds bytes that came in binary form rather than as digits.
     void appendRaw(QByteArrayView bytes);
     QByteArray take();
 
 private:
+    qsizetype decode(QByteArrayView input, bool stopAtMark);
+
     QByteArray m_bytes;
     int m_pendingHigh = -1;
 };

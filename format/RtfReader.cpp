@@ -135,8 +135,11 @@ bool RtfReader::read(const QByteArray &rtf)
     RtfTokenizer tokenizer(rtf);
     int depth = 0;
     bool closed = false;
-    for (RtfTokenizer::Token token = tokenizer.next();
-         token.type != RtfTokenizer::Type::End && !closed; token = tokenizer.next()) {
+    while (!closed) {
+        takePictureData(tokenizer);
+        const RtfTokenizer::Token token = tokenizer.next();
+        if (token.type == RtfTokenizer::Type::End)
+            break;
         const bool groupStarted = std::exchange(m_groupJustStarted, false);
         switch (token.type) {
         case RtfTokenizer::Type::GroupStart:
@@ -183,6 +186,21 @@ bool RtfReader::read(const QByteArray &rtf)
     m_cursor.endEditBlock();
     m_document.setUndoRedoEnabled(undo);
     return closed;
+}
+
+void RtfReader::takePictureData(RtfTokenizer &tokenizer)
+{
+    // A picture's digits are most of an entry that has one: they go to the picture in one pass
+    // rather than being split into lines first.
+    RtfHex::Decoder *data = m_state.destination == Destination::Picture ? &m_picture.data
+        : m_state.destination == Destination::PictureGif                ? &m_picture.gif
+                                                                        : nullptr;
+    if (data == nullptr || m_skipBytes > 0)
+        return;
+    if (const qsizetype taken = data->feedRun(tokenizer.rest()); taken > 0) {
+        tokenizer.skip(taken);
+        m_groupJustStarted = false;
+    }
 }
 
 void RtfReader::groupStart()

@@ -95,6 +95,7 @@ private:
         RtfHex::Decoder gif;
     };
 
+    void takePictureData(RtfTokenizer &tokenizer);
     void groupStart();
     void groupEnd();
     void controlWord(QByteArrayView word, bool hasParameter, int parameter);

@@ -32,6 +32,11 @@ public:
 
     Token next();
 
+    // The input not yet split, for a reader that takes a run of data itself; skip() passes over
+    // what it took.
+    QByteArrayView rest() const { return m_input.sliced(m_position); }
+    void skip(qsizetype count) { m_position += count; }
+
 private:
     Token controlWord();
     int parameter();
