@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QLabel>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QThread>
 #include <QVBoxLayout>
 
@@ -32,19 +33,34 @@ constexpr int pollMs = 100;
 
 void BackgroundTask::start(QWidget &owner, const QString &label, Work work, Finish finish)
 {
-    auto *task = new BackgroundTask(owner, label, std::move(finish));
-    task->m_thread = QThread::create([task, work = std::move(work)] {
-        task->m_outcome = work([task](qint64 done, qint64 total) {
-            task->m_total = total;
-            task->m_done = done;
-        });
-    });
-    task->m_thread->setParent(task);
-    connect(task->m_thread, &QThread::finished, task, &BackgroundTask::finish);
-    task->m_thread->start();
+    (new BackgroundTask(owner, label, std::move(finish), false))
+        ->run([work = std::move(work)](const DiaryMaintenance::Progress &progress,
+                  const std::atomic<bool> &) { return work(progress); });
 }
 
-BackgroundTask::BackgroundTask(QWidget &owner, const QString &label, Finish finish)
+void BackgroundTask::startCancellable(
+    QWidget &owner, const QString &label, CancellableWork work, Finish finish)
+{
+    (new BackgroundTask(owner, label, std::move(finish), true))->run(std::move(work));
+}
+
+void BackgroundTask::run(CancellableWork work)
+{
+    m_thread = QThread::create([this, work = std::move(work)] {
+        m_outcome = work(
+            [this](qint64 done, qint64 total) {
+                m_total = total;
+                m_done = done;
+            },
+            m_cancelled);
+    });
+    m_thread->setParent(this);
+    connect(m_thread, &QThread::finished, this, &BackgroundTask::finish);
+    m_thread->start();
+}
+
+BackgroundTask::BackgroundTask(
+    QWidget &owner, const QString &label, Finish finish, bool cancellable)
     : QObject(&owner)
     , m_finish(std::move(finish))
     , m_dialog(new WaitDialog(&owner))
@@ -60,6 +76,15 @@ BackgroundTask::BackgroundTask(QWidget &owner, const QString &label, Finish fini
     // Without a known total the bar runs as a busy indicator.
     m_bar->setRange(0, 0);
     layout->addWidget(m_bar);
+    if (cancellable) {
+        auto *cancel = new QPushButton(u"取消"_s, m_dialog);
+        cancel->setObjectName(u"CancelButton"_s);
+        connect(cancel, &QPushButton::clicked, this, [this, cancel] {
+            m_cancelled = true;
+            cancel->setEnabled(false);
+        });
+        layout->addWidget(cancel, 0, Qt::AlignRight);
+    }
     m_dialog->setMinimumWidth(320);
     applyDialogColours(*m_dialog);
     m_dialog->show();
@@ -89,6 +114,8 @@ void BackgroundTask::finish()
     m_dialog->hide();
     const Finish report = m_finish;
     const StoreStatus outcome = *m_outcome;
+    const bool stopped = m_cancelled && !outcome.ok();
     deleteLater();
-    report(outcome);
+    if (!stopped)
+        report(outcome);
 }

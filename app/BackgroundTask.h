@@ -24,16 +24,23 @@ class BackgroundTask : public QObject
 
 public:
     using Work = std::function<StoreStatus(const DiaryMaintenance::Progress &)>;
+    using CancellableWork = std::function<StoreStatus(
+        const DiaryMaintenance::Progress &, const std::atomic<bool> &cancelled)>;
     using Finish = std::function<void(const StoreStatus &)>;
 
     // The task belongs to owner: should owner be deleted first, the task waits for the work to
     // end and reports nothing.
     static void start(QWidget &owner, const QString &label, Work work, Finish finish);
+    // With 取消 on the wait dialog, which asks the work to stop; work that stopped for it
+    // reports nothing, work that was done by then reports as usual.
+    static void startCancellable(
+        QWidget &owner, const QString &label, CancellableWork work, Finish finish);
 
     ~BackgroundTask() override;
 
 private:
-    BackgroundTask(QWidget &owner, const QString &label, Finish finish);
+    BackgroundTask(QWidget &owner, const QString &label, Finish finish, bool cancellable);
+    void run(CancellableWork work);
     void showProgress();
     void finish();
 
@@ -44,5 +51,6 @@ private:
     QTimer m_poll;
     std::atomic<qint64> m_done { 0 };
     std::atomic<qint64> m_total { 0 };
+    std::atomic<bool> m_cancelled { false };
     std::optional<StoreStatus> m_outcome;
 };

@@ -2,6 +2,7 @@
 
 #include "app/AboutDialog.h"
 #include "app/AppContext.h"
+#include "app/BookLauncher.h"
 #include "app/CategoryLauncher.h"
 #include "app/ChangePasswordDialog.h"
 #include "app/CompactDialog.h"
@@ -38,6 +39,11 @@ std::function<void()> order(MenuHost &host, SortOrder order)
         ReaderLauncher::changeSortOrder(host.context(), order);
         host.markSortOrder(host.context().sortOrder());
     };
+}
+
+std::function<void()> book(MenuHost &host)
+{
+    return [&host] { BookLauncher::showBookDialog(host.context(), host.owner(), std::nullopt); };
 }
 
 std::function<void()> edit(MenuHost &host, EditCommand command)
@@ -117,6 +123,7 @@ QList<MenuRow> mainMenu(MenuHost &host)
             u"menu110"_s },
         { u"menu1151"_s, u"数据大小"_s, [&context] { DataTools::showSize(context); }, Command,
             u"menu110"_s },
+        { u"menu114"_s, u"导出成书…"_s, book(host), Command, u"menu110"_s },
         { u"menu119"_s, u"皮肤设计"_s, {}, Submenu },
         { u"menu120"_s, u"封面"_s, [&host] { showCoverDesigner(host); }, Command, u"menu119"_s },
         { u"menu108"_s, u"底纹"_s,
@@ -147,6 +154,7 @@ QList<MenuRow> entryMenu(MenuHost &host)
         { u"menu208"_s, u"倒序"_s, order(host, SortOrder::Descending) },
         { u"menu209"_s, u"━━"_s, {}, Separator },
         { u"menu203"_s, u"导出"_s, [&context] { EntryCommands::exportEntry(context); } },
+        { u"menu210"_s, u"导出成书…"_s, book(host) },
     };
 }
 

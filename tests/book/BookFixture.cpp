@@ -64,6 +64,11 @@ BookFixture::BookFixture()
     : settings(folder.paths().settings())
     , store(folder.paths().database(), DatabaseKey::builtIn())
 {
+    addEntries(store);
+}
+
+void BookFixture::addEntries(DiaryStore &store)
+{
     const QStringList weathers { u"晴"_s, u"多云"_s, u"小雨"_s };
     for (qsizetype index = 0; index < entries().size(); ++index) {
         const Entry &entry = entries()[index];

@@ -34,6 +34,8 @@ public:
     static constexpr QSize pictureSize { 1600, 400 };
 
     BookCover cover() const;
+    // The dozen entries into any diary.
+    static void addEntries(DiaryStore &store);
 
     TempAppFolder folder;
     SettingsFile settings;
