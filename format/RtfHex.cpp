@@ -50,7 +50,7 @@ void append(QByteArray &out, QByteArrayView bytes)
 
 void Decoder::feed(QByteArrayView input)
 {
-    decode(input, false);
+    decode<false>(input);
 }
 
 qsizetype Decoder::feedRun(QByteArrayView input)
@@ -60,7 +60,7 @@ qsizetype Decoder::feedRun(QByteArrayView input)
     qsizetype used = 0;
     while (used < input.size()) {
         const QByteArrayView piece = input.sliced(used, qMin(pieceSize, input.size() - used));
-        const qsizetype taken = decode(piece, true);
+        const qsizetype taken = decode<true>(piece);
         used += taken;
         if (taken < piece.size())
             break;
@@ -68,7 +68,7 @@ qsizetype Decoder::feedRun(QByteArrayView input)
     return used;
 }
 
-qsizetype Decoder::decode(QByteArrayView input, bool stopAtMark)
+template <bool stopAtMark> qsizetype Decoder::decode(QByteArrayView input)
 {
     const qsizetype start = m_bytes.size();
     m_bytes.resize(start + (input.size() + 1) / 2);
@@ -89,8 +89,10 @@ qsizetype Decoder::decode(QByteArrayView input, bool stopAtMark)
             break;
         const int value = digitTable[static_cast<unsigned char>(*from)];
         if (value < 0) {
-            if (stopAtMark && (*from == '\\' || *from == '{' || *from == '}'))
-                break;
+            if constexpr (stopAtMark) {
+                if (*from == '\\' || *from == '{' || *from == '}')
+                    break;
+            }
             ++from;
             continue;
         }

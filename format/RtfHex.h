@@ -27,7 +27,7 @@ public:
     QByteArray take();
 
 private:
-    qsizetype decode(QByteArrayView input, bool stopAtMark);
+    template <bool stopAtMark> qsizetype decode(QByteArrayView input);
 
     QByteArray m_bytes;
     int m_pendingHigh = -1;
