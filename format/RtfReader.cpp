@@ -136,6 +136,9 @@ bool RtfReader::read(const QByteArray &rtf)
     int depth = 0;
     bool closed = false;
     while (!closed) {
+        // Most characters of Chinese text come as \\uN with their GBK bytes as fallback.
+        if (m_skipBytes > 0)
+            m_skipBytes -= tokenizer.skipEscapedBytes(m_skipBytes);
         takePictureData(tokenizer);
         const RtfTokenizer::Token token = tokenizer.next();
         if (token.type == RtfTokenizer::Type::End)

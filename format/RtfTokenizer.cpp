@@ -66,6 +66,23 @@ RtfTokenizer::Token RtfTokenizer::next()
     return {};
 }
 
+int RtfTokenizer::skipEscapedBytes(int count)
+{
+    const qsizetype size = m_input.size();
+    int skipped = 0;
+    while (skipped < count) {
+        qsizetype at = m_position;
+        while (at < size && (m_input[at] == '\r' || m_input[at] == '\n'))
+            ++at;
+        if (at + 4 > size || m_input[at] != '\\' || m_input[at + 1] != '\''
+            || hexValue(m_input[at + 2]) < 0 || hexValue(m_input[at + 3]) < 0)
+            break;
+        m_position = at + 4;
+        ++skipped;
+    }
+    return skipped;
+}
+
 RtfTokenizer::Token RtfTokenizer::controlWord()
 {
     const qsizetype size = m_input.size();

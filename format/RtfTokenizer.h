@@ -32,6 +32,10 @@ public:
 
     Token next();
 
+    // Passes over as many as count \\'hh bytes that come next, the fallback of a \\uN character;
+    // returns how many it passed over.
+    int skipEscapedBytes(int count);
+
     // The input not yet split, for a reader that takes a run of data itself; skip() passes over
     // what it took.
     QByteArrayView rest() const { return m_input.sliced(m_position); }

@@ -371,6 +371,11 @@ void RtfTest::readsOtherWriters_data()
     QTest::newRow("unicode with fallback counts")
         << arial + "\\uc2\\u20320\\'c4\\'e3{\\uc0\\u22909}\\u-10179??\\u-8704??x}"
         << QStringList { u"paragraph 1"_s, plain + u"你好😀x"_s };
+    QTest::newRow("unicode fallback across line breaks, text and escapes")
+        << arial
+            + "\\uc2\\u20320\r\n\\'c4\r\n\\'e3x\\u22909\\'ba y\\u25105\\'zz!"
+              "\\uc1\\u8364\\'80\\'41}"
+        << QStringList { u"paragraph 1"_s, plain + u"你x好y我!€A"_s };
     QTest::newRow("line, tab, pard and plain")
         << arial + "\\qc\\b one\\line two\\tab three\\par\\pard\\plain\\f0 four}"
         << QStringList { u"paragraph 4"_s, u"Arial 12pt b1 i0 u0 s0 auto: one\u2028two\tthree"_s,
