@@ -7,10 +7,10 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextImageFormat>
+#include <QThread>
 #include <QUrl>
 
 #include <memory>
-#include <utility>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -59,17 +59,22 @@ public:
         const auto found = m_pictures->find(name);
         if (found == m_pictures->end())
             return {};
-        if (found->image.isNull() && !found->bytes.isEmpty())
-            found->image = decoded(std::exchange(found->bytes, {}), found->displaySize);
-        return found->image.isNull() ? QVariant() : QVariant(found->image);
+        // Away from the interface thread the document is being printed: the picture goes to the
+        // page from its bytes, at the resolution it has.
+        const QCoreApplication *application = QCoreApplication::instance();
+        if (application == nullptr || application->thread() != QThread::currentThread())
+            return found->bytes;
+        if (!found->shown)
+            found->shown = decoded(found->bytes, found->displaySize);
+        return found->shown->isNull() ? QVariant() : QVariant(*found->shown);
     }
 
 private:
     struct Picture
     {
-        QByteArray bytes; // until decoded
+        QByteArray bytes;
         QSizeF displaySize;
-        QImage image;
+        std::optional<QImage> shown;
     };
 
     static QImage decoded(const QByteArray &bytes, QSizeF displaySize)

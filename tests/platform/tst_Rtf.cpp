@@ -12,6 +12,8 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include <thread>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
@@ -261,6 +263,11 @@ void RtfTest::pictureIsDecodedOnceAtItsShownSize()
     const QImage again = document.resource(QTextDocument::ImageResource, name).value<QImage>();
     QCOMPARE(again.cacheKey(), first.cacheKey());
     QCOMPARE(Rtf::write(document).count(bytes.toHex().first(64)), 1);
+
+    // A book printed on another thread gets the picture at its own resolution.
+    QVariant printed;
+    std::thread([&] { printed = document.resource(QTextDocument::ImageResource, name); }).join();
+    QCOMPARE(printed.toByteArray(), bytes);
 }
 
 void RtfTest::textInAPictureFormatIsWrittenAsText()
