@@ -609,7 +609,7 @@ const QTextCharFormat &RtfReader::formatOf(const Look &look)
         QTextCharFormat format = formatOf(colourless);
         if (coloured)
             format.setForeground(m_colours[look.colour]);
-        return *m_formats.insert(look, format);
+        return remember(look, format);
     }
     QTextCharFormat format;
     const auto font = m_fonts.constFind(look.font < 0 ? m_defaultFont : look.font);
@@ -620,5 +620,18 @@ const QTextCharFormat &RtfReader::formatOf(const Look &look)
     format.setFontItalic(look.italic);
     format.setFontUnderline(look.underline);
     format.setFontStrikeOut(look.strikeOut);
+    return remember(look, format);
+}
+
+const QTextCharFormat &RtfReader::remember(const Look &look, const QTextCharFormat &format)
+{
+    // Comparing a format with another computes its hash, which Qt keeps with the format and its
+    // copies: each run in it is then found among the document's formats without hashing it again.
+    static const QTextCharFormat other = [] {
+        QTextCharFormat format;
+        format.setFontFixedPitch(true);
+        return format;
+    }();
+    [[maybe_unused]] const bool same = format == other;
     return *m_formats.insert(look, format);
 }

@@ -123,6 +123,7 @@ private:
     int currentFont() const;
     const QTextCharFormat &charFormat();
     const QTextCharFormat &formatOf(const Look &look);
+    const QTextCharFormat &remember(const Look &look, const QTextCharFormat &format);
 
     QTextDocument &m_document;
     QTextCursor m_cursor;
