@@ -25,6 +25,14 @@ QStringList usedCategories(AppContext &context)
     return names;
 }
 
+// Where the book goes: a PDF file, or a folder of web pages of a new name.
+std::optional<QString> askTarget(Prompter &prompter, BookRequest::Form form)
+{
+    if (form == BookRequest::Form::Html)
+        return prompter.saveFile(u"将日记导出到文件夹"_s, u"网页文件夹|*|"_s);
+    return prompter.saveFile(u"将日记导出成书"_s, u"PDF文件(.pdf)|*.pdf|"_s);
+}
+
 } // namespace
 
 void showBookDialog(
@@ -51,8 +59,7 @@ void makeBook(AppContext &context, QWidget &owner, const BookRequest &request)
         prompter.message(u"没有符合所选条件的日记，没有导出。"_s);
         return;
     }
-    const std::optional<QString> target
-        = prompter.saveFile(u"将日记导出成书"_s, u"PDF文件(.pdf)|*.pdf|"_s);
+    const std::optional<QString> target = askTarget(prompter, request.form);
     if (!target)
         return;
 
@@ -68,8 +75,8 @@ void makeBook(AppContext &context, QWidget &owner, const BookRequest &request)
             // A connection of the thread's own: the store's belongs to the interface thread.
             DiaryStore store(database, key);
             const BookSelection selection(store, request.scope);
-            return BookExport::writePdf({ store, selection, cover, leader }, request.paper, target,
-                { progress, &cancelled });
+            return BookExport::writeFiles(
+                { store, selection, cover, leader }, request, target, { progress, &cancelled });
         },
         [&prompter](const StoreStatus &outcome) {
             prompter.message(DataTools::outcomeMessage(

@@ -34,6 +34,7 @@ public:
     // The title, or the first text the cover shows when the title is hidden.
     QString title() const;
     const QImage &picture() const { return m_picture; }
+    const QList<Text> &texts() const { return m_texts; }
 
     // The cover as large as fits into area, centred in it.
     void draw(QPainter &painter, const QRectF &area) const;

@@ -1,5 +1,6 @@
 #include "book/BookExport.h"
 
+#include "book/HtmlBook.h"
 #include "book/PdfTextMap.h"
 
 #include <QFileInfo>
@@ -26,7 +27,7 @@ StoreError writeFailure(const QString &target)
 
 } // namespace
 
-StoreStatus writePdf(const PagedBook::Content &content, PaperSize paper, const QString &target,
+StoreStatus writePdf(const BookContent &content, PaperSize paper, const QString &target,
     const BookProgress &progress)
 {
     // The character maps are mended in the finished file, so it is open for reading as well,
@@ -58,8 +59,16 @@ StoreStatus writePdf(const PagedBook::Content &content, PaperSize paper, const Q
     return Done {};
 }
 
-StoreStatus print(const PagedBook::Content &content, PaperSize paper, QPrinter &printer,
-    const BookProgress &progress)
+StoreStatus writeFiles(const BookContent &content, const BookRequest &request,
+    const QString &target, const BookProgress &progress)
+{
+    if (request.form == BookRequest::Form::Html)
+        return HtmlBook::write(content, target, progress);
+    return writePdf(content, request.paper, target, progress);
+}
+
+StoreStatus print(
+    const BookContent &content, PaperSize paper, QPrinter &printer, const BookProgress &progress)
 {
     printer.setPageSize(PageGeometry::pageSize(paper));
     printer.setFullPage(true);

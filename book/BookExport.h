@@ -1,6 +1,7 @@
 #pragma once
 
 #include "book/BookProgress.h"
+#include "book/BookRequest.h"
 #include "book/PagedBook.h"
 
 class QPrinter;
@@ -10,11 +11,15 @@ class QPrinter;
 // file and whatever was there before.
 namespace BookExport {
 
-StoreStatus writePdf(const PagedBook::Content &content, PaperSize paper, const QString &target,
+StoreStatus writePdf(const BookContent &content, PaperSize paper, const QString &target,
     const BookProgress &progress);
 
+// A PDF file or a folder of web pages at target, as the request's form says.
+StoreStatus writeFiles(const BookContent &content, const BookRequest &request,
+    const QString &target, const BookProgress &progress);
+
 // The printer as the print dialog set it up, given the paper's size and no margins of its own.
-StoreStatus print(const PagedBook::Content &content, PaperSize paper, QPrinter &printer,
-    const BookProgress &progress);
+StoreStatus print(
+    const BookContent &content, PaperSize paper, QPrinter &printer, const BookProgress &progress);
 
 } // namespace BookExport

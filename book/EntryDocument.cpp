@@ -98,39 +98,46 @@ std::unique_ptr<QTextDocument> printed(
 
 void fitPictures(QTextDocument &document, QSizeF limit)
 {
-    struct Resize
+    changePictures(document, [limit](QTextImageFormat &image) {
+        QSizeF size(image.width(), image.height());
+        if (size.isEmpty()) {
+            const std::optional<DocumentPicture::Picture> picture = DocumentPicture::picture(image);
+            size = picture ? QSizeF(DocumentPicture::naturalSize(picture->bytes)) : QSizeF();
+        }
+        if (size.isEmpty() || (size.width() <= limit.width() && size.height() <= limit.height()))
+            return false;
+        const QSizeF fitted = size.scaled(limit, Qt::KeepAspectRatio);
+        image.setWidth(fitted.width());
+        image.setHeight(fitted.height());
+        return true;
+    });
+}
+
+void changePictures(QTextDocument &document, const std::function<bool(QTextImageFormat &)> &change)
+{
+    struct Change
     {
         int position;
         int length;
         QTextImageFormat format;
     };
-    QList<Resize> resizes;
+    QList<Change> changes;
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
         for (auto fragment = block.begin(); !fragment.atEnd(); ++fragment) {
-            const QTextCharFormat format = fragment.fragment().charFormat();
-            if (!format.isImageFormat())
+            const QTextFragment piece = fragment.fragment();
+            if (!piece.charFormat().isImageFormat())
                 continue;
-            QTextImageFormat image = format.toImageFormat();
-            QSizeF size(image.width(), image.height());
-            if (size.isEmpty()) {
-                const std::optional<DocumentPicture::Picture> picture
-                    = DocumentPicture::picture(image);
-                size = picture ? QSizeF(DocumentPicture::naturalSize(picture->bytes)) : QSizeF();
-            }
-            if (size.isEmpty()
-                || (size.width() <= limit.width() && size.height() <= limit.height()))
-                continue;
-            const QSizeF fitted = size.scaled(limit, Qt::KeepAspectRatio);
-            image.setWidth(fitted.width());
-            image.setHeight(fitted.height());
-            resizes.append({ fragment.fragment().position(), fragment.fragment().length(), image });
+            QTextImageFormat image = piece.charFormat().toImageFormat();
+            if (change(image))
+                changes.append({ piece.position(), piece.length(), image });
         }
     }
+    // Formats change only after the walk, which a change would otherwise disturb.
     QTextCursor cursor(&document);
-    for (const Resize &resize : std::as_const(resizes)) {
-        cursor.setPosition(resize.position);
-        cursor.setPosition(resize.position + resize.length, QTextCursor::KeepAnchor);
-        cursor.setCharFormat(resize.format);
+    for (const Change &changed : std::as_const(changes)) {
+        cursor.setPosition(changed.position);
+        cursor.setPosition(changed.position + changed.length, QTextCursor::KeepAnchor);
+        cursor.setCharFormat(changed.format);
     }
 }
 

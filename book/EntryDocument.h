@@ -3,10 +3,12 @@
 #include <QSizeF>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class QPaintDevice;
 class QTextDocument;
+class QTextImageFormat;
 struct EntryRecord;
 
 // One entry as a book shows it, built afresh for each entry and dropped after it, so that a book
@@ -26,5 +28,9 @@ std::unique_ptr<QTextDocument> printed(
 
 // Scales down every picture larger than limit (in the editor's pixels), keeping its shape.
 void fitPictures(QTextDocument &document, QSizeF limit);
+
+// Calls change on the format of every picture in the document; the formats it answers true for
+// replace the pictures' own.
+void changePictures(QTextDocument &document, const std::function<bool(QTextImageFormat &)> &change);
 
 } // namespace EntryDocument

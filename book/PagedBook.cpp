@@ -55,11 +55,6 @@ StoreError failure(const QString &file, const QString &cause)
     return { StoreError::Kind::Failed, file, cause };
 }
 
-StoreError cancelled()
-{
-    return failure(QString(), u"导出已取消。"_s);
-}
-
 // The contents: a heading on its first page, then one line per entry with its page number.
 class ContentsLayout
 {
@@ -158,7 +153,7 @@ private:
     int m_page = 1;
 };
 
-PagedBook::PagedBook(Content content, PaperSize paper)
+PagedBook::PagedBook(BookContent content, PaperSize paper)
     : m_content(std::move(content))
     , m_paper(paper)
 { }
@@ -175,7 +170,7 @@ StoreStatus PagedBook::print(QPagedPaintDevice &device, const BookProgress &prog
     const StoreStatus laidOut = layOut(device, startPages, contentsPages, progress, *entries);
     if (!laidOut)
         return laidOut.error();
-    return paint(device, startPages, contentsPages, *entries, progress);
+    return paint(device, startPages, *entries, progress);
 }
 
 StoreStatus PagedBook::layOut(QPagedPaintDevice &device, QList<int> &startPages, int contentsPages,
@@ -183,31 +178,16 @@ StoreStatus PagedBook::layOut(QPagedPaintDevice &device, QList<int> &startPages,
 {
     const PageGeometry geometry(m_paper, device);
     Flow flow { 2 + contentsPages, 0 };
-    std::optional<StoreError> error;
-    const StoreResult<bool> walked = m_content.selection.forEach([&](const EntrySummary &summary) {
-        if (progress.isCancelled()) {
-            error = cancelled();
-            return false;
-        }
-        StoreResult<std::unique_ptr<QTextDocument>> document
-            = entryDocument(summary.key, device, geometry);
-        if (!document) {
-            error = document.error();
-            return false;
-        }
-        startPages.append(place(**document, geometry, flow, nullptr));
+    return forEachEntry(m_content, progress, [&](const EntryRecord &entry, const EntrySummary &) {
+        const std::unique_ptr<QTextDocument> document = printed(entry, device, geometry);
+        startPages.append(place(*document, geometry, flow, nullptr));
         progress.tell(startPages.size(), total * 2);
-        return true;
+        return Done {};
     });
-    if (!walked)
-        return walked.error();
-    if (error)
-        return *error;
-    return Done {};
 }
 
-StoreStatus PagedBook::paint(QPagedPaintDevice &device, const QList<int> &startPages,
-    int contentsPages, qint64 total, const BookProgress &progress)
+StoreStatus PagedBook::paint(QPagedPaintDevice &device, const QList<int> &startPages, qint64 total,
+    const BookProgress &progress)
 {
     const PageGeometry geometry(m_paper, device);
     Pages pages(device, geometry);
@@ -231,46 +211,29 @@ StoreStatus PagedBook::paint(QPagedPaintDevice &device, const QList<int> &startP
     });
     if (!listed)
         return listed.error();
-    Q_ASSERT(pages.page() == 1 + contentsPages);
 
-    std::optional<StoreError> error;
     qint64 done = 0;
     pages.next();
     Flow flow { pages.page(), 0 };
-    const StoreResult<bool> walked = m_content.selection.forEach([&](const EntrySummary &summary) {
-        if (progress.isCancelled()) {
-            error = cancelled();
-            return false;
-        }
-        StoreResult<std::unique_ptr<QTextDocument>> document
-            = entryDocument(summary.key, device, geometry);
-        if (!document) {
-            error = document.error();
-            return false;
-        }
-        place(**document, geometry, flow, &pages);
-        progress.tell(total + ++done, total * 2);
-        return true;
-    });
-    if (!walked)
-        return walked.error();
-    if (error)
-        return *error;
+    const StoreStatus printedAll
+        = forEachEntry(m_content, progress, [&](const EntryRecord &entry, const EntrySummary &) {
+              const std::unique_ptr<QTextDocument> document = printed(entry, device, geometry);
+              place(*document, geometry, flow, &pages);
+              progress.tell(total + ++done, total * 2);
+              return Done {};
+          });
+    if (!printedAll)
+        return printedAll;
     if (!pages.end())
         return failure(QString(), u"无法完成打印。"_s);
     return Done {};
 }
 
-StoreResult<std::unique_ptr<QTextDocument>> PagedBook::entryDocument(
-    const QString &key, QPagedPaintDevice &device, const PageGeometry &geometry)
+std::unique_ptr<QTextDocument> PagedBook::printed(
+    const EntryRecord &entry, QPagedPaintDevice &device, const PageGeometry &geometry)
 {
-    const StoreResult<std::optional<EntryRecord>> entry = m_content.store.findEntry(key);
-    if (!entry)
-        return entry.error();
-    if (!*entry)
-        return failure(QString(), u"导出时日记被改动了，请重试。"_s);
     return EntryDocument::printed(
-        **entry, device, geometry.columnWidth(), geometry.columnHeight() * pictureHeightShare);
+        entry, device, geometry.columnWidth(), geometry.columnHeight() * pictureHeightShare);
 }
 
 int PagedBook::place(

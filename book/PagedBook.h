@@ -1,13 +1,11 @@
 #pragma once
 
-#include "book/BookCover.h"
+#include "book/BookContent.h"
 #include "book/BookProgress.h"
-#include "book/BookSelection.h"
 #include "book/PageGeometry.h"
 
 #include <QString>
 
-class DiaryStore;
 class QPagedPaintDevice;
 class QPainter;
 class QTextDocument;
@@ -18,15 +16,7 @@ class QTextDocument;
 class PagedBook
 {
 public:
-    struct Content
-    {
-        DiaryStore &store;
-        const BookSelection &selection;
-        const BookCover &cover;
-        QString leader; // between date and title on a contents line, as on the contents page
-    };
-
-    PagedBook(Content content, PaperSize paper);
+    PagedBook(BookContent content, PaperSize paper);
 
     // The device's pages must be of the paper's size, with no margins of their own. A cancel
     // stops it as soon as the entry in hand is done; false then, as for a failure.
@@ -47,14 +37,14 @@ private:
     // The page each entry starts on.
     StoreStatus layOut(QPagedPaintDevice &device, QList<int> &startPages, int contentsPages,
         const BookProgress &progress, qint64 total);
-    StoreStatus paint(QPagedPaintDevice &device, const QList<int> &startPages, int contentsPages,
-        qint64 total, const BookProgress &progress);
-    StoreResult<std::unique_ptr<QTextDocument>> entryDocument(
-        const QString &key, QPagedPaintDevice &device, const PageGeometry &geometry);
+    StoreStatus paint(QPagedPaintDevice &device, const QList<int> &startPages, qint64 total,
+        const BookProgress &progress);
+    static std::unique_ptr<QTextDocument> printed(
+        const EntryRecord &entry, QPagedPaintDevice &device, const PageGeometry &geometry);
     // Places the entry from flow on; with pages, prints it there as well. The page it starts on.
     static int place(
         QTextDocument &document, const PageGeometry &geometry, Flow &flow, Pages *pages);
 
-    Content m_content;
+    BookContent m_content;
     PaperSize m_paper;
 };

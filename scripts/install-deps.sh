@@ -25,8 +25,9 @@ packages=(
   qt6-wayland weston
   # make bench-report: medians from the benchmarks' JSON, peak memory of a whole process
   jq time
-  # the book export's tests read the PDF it writes: its text, pictures and pages
-  poppler-utils
+  # the book export's tests read the PDF it writes (its text, pictures and pages) and parse the
+  # web pages of its HTML form
+  poppler-utils python3
 )
 
 missing=()

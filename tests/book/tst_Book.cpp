@@ -2,12 +2,15 @@
 
 #include "book/BookExport.h"
 #include "book/BookSelection.h"
+#include "book/HtmlBook.h"
 #include "book/PdfTextMap.h"
 #include "platform/Toolkit.h"
 #include "reader/LunarCalendar.h"
 
 #include <QBuffer>
 #include <QDir>
+#include <QImage>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -75,10 +78,14 @@ private slots:
     void unwritableTargetIsToldAndLeavesNoFile_data();
     void unwritableTargetIsToldAndLeavesNoFile();
     void radicalsReadAsIdeographs();
+    void htmlFolderReadsWithoutTheProgram();
+    void cancelledHtmlLeavesNoFolder();
 
 private:
     StoreStatus writeBook(BookFixture &fixture, const BookScope &scope, const QString &target,
         PaperSize paper = PaperSize::A4, const BookProgress &progress = {});
+    StoreStatus writeHtml(
+        BookFixture &fixture, const QString &target, const BookProgress &progress = {});
 };
 
 void tst_Book::initTestCase()
@@ -93,6 +100,14 @@ StoreStatus tst_Book::writeBook(BookFixture &fixture, const BookScope &scope, co
     const BookCover cover = fixture.cover();
     return BookExport::writePdf(
         { fixture.store, selection, cover, u"……"_s }, paper, target, progress);
+}
+
+StoreStatus tst_Book::writeHtml(
+    BookFixture &fixture, const QString &target, const BookProgress &progress)
+{
+    const BookSelection selection(fixture.store, scopeOf(BookScope::Kind::All));
+    const BookCover cover = fixture.cover();
+    return HtmlBook::write({ fixture.store, selection, cover, u"……"_s }, target, progress);
 }
 
 void tst_Book::selection_data()
@@ -269,24 +284,37 @@ void tst_Book::cancelLeavesNoFile()
 
 void tst_Book::unwritableTargetIsToldAndLeavesNoFile_data()
 {
+    QTest::addColumn<bool>("html");
     QTest::addColumn<QString>("target");
     QTest::addColumn<QString>("cause");
-    QTest::newRow("no such folder") << u"没有的文件夹/日记.pdf"_s << u"文件夹不存在。"_s;
-    QTest::newRow("a folder") << u"user"_s << u"这是一个文件夹，不是文件。"_s;
+    QTest::newRow("PDF, no such folder")
+        << false << u"没有的文件夹/日记.pdf"_s << u"文件夹不存在。"_s;
+    QTest::newRow("PDF over a folder") << false << u"user"_s << u"这是一个文件夹，不是文件。"_s;
+    QTest::newRow("HTML, no such folder above")
+        << true << u"没有的文件夹/书"_s << u"文件夹不存在。"_s;
+    QTest::newRow("HTML over a folder in use")
+        << true << u"user"_s << u"“user”已经存在，请换一个名字。"_s;
 }
 
 void tst_Book::unwritableTargetIsToldAndLeavesNoFile()
 {
+    QFETCH(bool, html);
     QFETCH(QString, target);
     QFETCH(QString, cause);
     BookFixture fixture;
     const QDir folder(fixture.folder.paths().folder());
-    const QStringList before = folder.entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
-    const StoreStatus written
-        = writeBook(fixture, scopeOf(BookScope::Kind::All), folder.filePath(target));
+    fixture.folder.writeFile(folder.filePath(u"user/日记.txt"_s), "留着");
+    const auto everything = [&folder] {
+        return folder.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    };
+    const QStringList before = everything();
+    const StoreStatus written = html
+        ? writeHtml(fixture, folder.filePath(target))
+        : writeBook(fixture, scopeOf(BookScope::Kind::All), folder.filePath(target));
     QVERIFY(!written.ok());
     QCOMPARE(written.error().cause, cause);
-    QCOMPARE(folder.entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
+    QCOMPARE(everything(), before);
+    QCOMPARE(TempAppFolder::readFile(folder.filePath(u"user/日记.txt"_s)), QByteArray("留着"));
 }
 
 void tst_Book::radicalsReadAsIdeographs()
@@ -309,6 +337,58 @@ void tst_Book::radicalsReadAsIdeographs()
     QVERIFY(buffer.open(QIODevice::ReadWrite));
     QVERIFY(PdfTextMap::repair(buffer));
     QCOMPARE(pdf, expected);
+}
+
+void tst_Book::htmlFolderReadsWithoutTheProgram()
+{
+    BookFixture fixture;
+    const QString folder = fixture.folder.paths().folder() + u"/我的日记"_s;
+    QVERIFY(writeHtml(fixture, folder).ok());
+
+    QCOMPARE(QDir(folder).entryList(QDir::Files),
+        QStringList(
+            { u"2006.html"_s, u"2007.html"_s, u"2008.html"_s, u"cover.png"_s, u"index.html"_s }));
+    QCOMPARE(QDir(folder + u"/pictures"_s).entryList(QDir::Files),
+        QStringList({ u"0001.jpg"_s, u"0002.gif"_s }));
+    // The pictures are the entries' own bytes.
+    QCOMPARE(QImage(folder + u"/pictures/0001.jpg"_s).size(), BookFixture::pictureSize);
+    // Every page parses, every tag closes, every picture and link leads somewhere.
+    QProcess check;
+    check.start(u"python3"_s, { QFINDTESTDATA("check_html.py"), folder });
+    QVERIFY(check.waitForFinished(60000));
+    QCOMPARE(check.exitCode(), 0);
+    QCOMPARE(QString::fromUtf8(check.readAll()), QString());
+
+    const QString index = QString::fromUtf8(TempAppFolder::readFile(folder + u"/index.html"_s));
+    const QString year = QString::fromUtf8(TempAppFolder::readFile(folder + u"/2007.html"_s));
+    QVERIFY(index.contains(u"<meta charset=\"utf-8\">"_s));
+    QVERIFY(index.contains(u"Quorlan名著"_s));
+    for (int entry = 3; entry <= 8; ++entry) {
+        const BookFixture::Entry &shown = BookFixture::entries()[entry];
+        QVERIFY(index.contains(u"<a href=\"2007.html#entry-%1\">%2……%3</a>"_s.arg(entry + 1).arg(
+            shown.date, shown.title)));
+        QVERIFY(year.contains(u"<h2>%1</h2>"_s.arg(shown.title)));
+        QVERIFY(year.contains(entryDateLine(shown.date + u' ' + shown.time)));
+    }
+    QVERIFY(year.contains(u"蓝色的斜体字。"_s));
+    QVERIFY(year.contains(u"src=\"pictures/0002.gif\""_s));
+    QVERIFY(!year.contains(u"一月一日的山"_s));
+}
+
+void tst_Book::cancelledHtmlLeavesNoFolder()
+{
+    BookFixture fixture;
+    const QDir folder(fixture.folder.paths().folder());
+    // An empty folder is taken, but only by a whole book.
+    QVERIFY(folder.mkdir(u"书"_s));
+    std::atomic<bool> cancel = false;
+    BookProgress progress { [&](qint64 done, qint64) { cancel = done == 6; }, &cancel };
+    QVERIFY(!writeHtml(fixture, folder.filePath(u"书"_s), progress).ok());
+    QCOMPARE(folder.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+        QStringList({ u"user"_s, u"书"_s }));
+    QVERIFY(QDir(folder.filePath(u"书"_s)).isEmpty());
+    QVERIFY(writeHtml(fixture, folder.filePath(u"书"_s)).ok());
+    QVERIFY(QFile::exists(folder.filePath(u"书/index.html"_s)));
 }
 
 QTEST_MAIN(tst_Book)

@@ -64,6 +64,7 @@ private slots:
     void dialogAsksForTheBook_data();
     void dialogAsksForTheBook();
     void bookOfTheChosenEntriesIsWritten();
+    void htmlBookGoesToAFolder();
     void emptySelectionIsToldAndWritesNothing();
     void cancelledBookLeavesNoFile();
     void unwritableTargetIsTold();
@@ -123,6 +124,19 @@ void tst_BookLauncher::bookOfTheChosenEntriesIsWritten()
     const QString text = popplerOutput(u"pdftotext"_s, { program.pdf(), u"-"_s });
     for (const BookFixture::Entry &entry : BookFixture::entries())
         QCOMPARE(text.contains(entry.title), entry.frequent);
+}
+
+void tst_BookLauncher::htmlBookGoesToAFolder()
+{
+    Program program;
+    const QString folder = program.folder.paths().folder() + u"/日记网页"_s;
+    program.prompter.queueFile(folder);
+    program.accept(program.openDialog(), { u"OneCategory"_s, u"HtmlForm"_s });
+    QTRY_COMPARE_WITH_TIMEOUT(program.prompter.messages(), QStringList { u"导出成功"_s }, 20000);
+    QCOMPARE(program.prompter.prompts().first().title, u"将日记导出到文件夹"_s);
+    const QString index = QString::fromUtf8(TempAppFolder::readFile(folder + u"/index.html"_s));
+    for (const BookFixture::Entry &entry : BookFixture::entries())
+        QCOMPARE(index.contains(entry.title), entry.category == u"旅行"_s);
 }
 
 void tst_BookLauncher::emptySelectionIsToldAndWritesNothing()
