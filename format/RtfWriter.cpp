@@ -74,6 +74,14 @@ std::optional<DocumentPicture::Picture> pictureOf(
 
 } // namespace
 
+bool RtfWriter::continuesParagraph(const QTextBlock &block)
+{
+    const QTextBlock previous = block.previous();
+    const int piece = block.blockFormat().intProperty(continuedParagraphProperty);
+    return piece != 0 && previous.isValid()
+        && previous.blockFormat().intProperty(continuedParagraphProperty) != piece;
+}
+
 RtfWriter::RtfWriter(const QTextDocument &document)
     : m_document(document)
     , m_gbk("GBK")
@@ -84,10 +92,14 @@ RtfPieces RtfWriter::write()
     fontIndex(m_document.defaultFont().family());
     m_body.reserve(m_document.characterCount() * 8);
     for (QTextBlock block = m_document.begin(); block.isValid(); block = block.next()) {
-        writeBlock(block);
-        m_body += "\\par\n";
+        if (!continuesParagraph(block)) {
+            if (block != m_document.begin())
+                m_body += "\\par\n";
+            writeParagraphStart(block);
+        }
+        writeFragments(block);
     }
-    m_body += "}\n";
+    m_body += "\\par\n}\n";
     m_pieces.m_pieces.append({ std::exchange(m_body, {}), {} });
     m_pieces.m_pieces.prepend({ header(), {} });
     return std::move(m_pieces);
@@ -98,7 +110,7 @@ void RtfWriter::appendHex(const QByteArray &bytes)
     m_pieces.m_pieces.append({ std::exchange(m_body, {}), bytes });
 }
 
-void RtfWriter::writeBlock(const QTextBlock &block)
+void RtfWriter::writeParagraphStart(const QTextBlock &block)
 {
     m_body += "\\pard";
     const Qt::Alignment alignment = block.blockFormat().alignment() & Qt::AlignHorizontal_Mask;
@@ -109,7 +121,10 @@ void RtfWriter::writeBlock(const QTextBlock &block)
     else if (alignment & Qt::AlignJustify)
         m_body += "\\qj";
     m_body += ' ';
+}
 
+void RtfWriter::writeFragments(const QTextBlock &block)
+{
     for (auto it = block.begin(); !it.atEnd(); ++it) {
         const QTextFragment fragment = it.fragment();
         const QTextCharFormat format = fragment.charFormat();

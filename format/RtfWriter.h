@@ -7,6 +7,7 @@
 #include <QRgb>
 #include <QStringEncoder>
 #include <QStringList>
+#include <QTextFormat>
 
 class QTextBlock;
 class QTextCharFormat;
@@ -18,6 +19,12 @@ class QTextImageFormat;
 class RtfWriter
 {
 public:
+    // A block whose format holds this property, a number other than the block before it holds, is
+    // no paragraph of its own but the rest of the one before it: an editor may cut a very long
+    // paragraph into such pieces to lay it out, and they are written as the one paragraph they are.
+    static constexpr int continuedParagraphProperty = QTextFormat::UserProperty + 0x5651;
+    static bool continuesParagraph(const QTextBlock &block);
+
     explicit RtfWriter(const QTextDocument &document);
 
     RtfPieces write();
@@ -34,7 +41,8 @@ private:
         int colour = 0;
     };
 
-    void writeBlock(const QTextBlock &block);
+    void writeParagraphStart(const QTextBlock &block);
+    void writeFragments(const QTextBlock &block);
     RunFormat runFormat(const QTextCharFormat &format);
     int fontIndex(const QString &family);
     void writeRunFormat(const RunFormat &format);

@@ -3,6 +3,8 @@
 #include "format/DocumentPicture.h"
 #include "format/Rtf.h"
 #include "platform/EditorTransfer.h"
+#include "platform/FragmentMimeData.h"
+#include "platform/ParagraphPieces.h"
 #include "platform/PictureAnimator.h"
 #include "platform/TextFragments.h"
 
@@ -10,6 +12,7 @@
 #include <QMouseEvent>
 #include <QSaveFile>
 #include <QStyle>
+#include <QTextBlock>
 #include <QTextBoundaryFinder>
 #include <QTextDocumentFragment>
 #include <QTimer>
@@ -70,6 +73,7 @@ RichTextBox::RichTextBox(QWidget *parent)
     connect(m_wrapRecheck, &QTimer::timeout, this,
         [this] { setWordWrapMode(wrapModeFor(document()->toRawText())); });
     watchForUnbrokenRuns();
+    keepParagraphPiecesTidy();
     connect(m_animator, &PictureAnimator::frameShown, this, &RichTextBox::repaintPictures);
     connect(this, &QTextEdit::cursorPositionChanged, this, &RichTextBox::keepTextOutOfPictures);
 }
@@ -91,6 +95,8 @@ bool RichTextBox::setRtf(const QByteArray &rtf)
     body->setUseDesignMetrics(previous->useDesignMetrics());
     body->setDefaultTextOption(previous->defaultTextOption());
     const bool read = rtf.isEmpty() || Rtf::read(rtf, *body);
+    ParagraphPieces::tidy(*body, 0, body->characterCount() - 1, true);
+    body->clearUndoRedoStacks();
 
     const bool ownsPrevious = previous->parent() == this;
     disconnect(previous, &QTextDocument::contentsChange, this, nullptr);
@@ -106,6 +112,7 @@ bool RichTextBox::setRtf(const QByteArray &rtf)
     m_animator->setDocument(*body);
     setDocument(body);
     watchForUnbrokenRuns();
+    keepParagraphPiecesTidy();
     if (ownsPrevious)
         delete previous;
     return read;
@@ -118,23 +125,32 @@ bool RichTextBox::saveRtf(const QString &path) const
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
 }
 
+QString RichTextBox::toPlainText() const
+{
+    QTextCursor all(document());
+    all.select(QTextCursor::Document);
+    return ParagraphPieces::plainText(all);
+}
+
 QString RichTextBox::selectionText() const
 {
-    return textCursor().selection().toPlainText();
+    return ParagraphPieces::plainText(textCursor());
 }
 
 void RichTextBox::replaceSelection(const QString &text)
 {
-    QTextCursor cursor = textCursor();
-    cursor.insertText(text);
-    setTextCursor(cursor);
+    editWithPieces([this, &text] {
+        QTextCursor cursor = textCursor();
+        cursor.insertText(text);
+        setTextCursor(cursor);
+    });
 }
 
 void RichTextBox::deleteForward()
 {
     if (isReadOnly())
         return;
-    QTextCursor cursor = textCursor();
+    QTextCursor cursor = ParagraphPieces::overCut(textCursor(), true);
     cursor.deleteChar();
     setTextCursor(cursor);
 }
@@ -245,17 +261,20 @@ RichTextBox::Alignment RichTextBox::paragraphAlignment() const
 
 void RichTextBox::setParagraphAlignment(Alignment alignment)
 {
+    QTextBlockFormat change;
     switch (alignment) {
     case Alignment::Left:
-        setAlignment(Qt::AlignLeft);
+        change.setAlignment(Qt::AlignLeft);
         break;
     case Alignment::Right:
-        setAlignment(Qt::AlignRight);
+        change.setAlignment(Qt::AlignRight);
         break;
     case Alignment::Centre:
-        setAlignment(Qt::AlignHCenter);
+        change.setAlignment(Qt::AlignHCenter);
         break;
     }
+    // Every piece of a paragraph cut for the layout is aligned as the paragraph is.
+    ParagraphPieces::wholeParagraphs(textCursor()).mergeBlockFormat(change);
 }
 
 void RichTextBox::setRightMargin(int width)
@@ -299,9 +318,37 @@ void RichTextBox::hideEvent(QHideEvent *event)
     m_animator->setRunning(false);
 }
 
+void RichTextBox::keyPressEvent(QKeyEvent *event)
+{
+    const bool backward = event->key() == Qt::Key_Backspace;
+    const bool forward = event->key() == Qt::Key_Delete;
+    if (isReadOnly() || (!backward && !forward)) {
+        QTextEdit::keyPressEvent(event);
+        return;
+    }
+    // A deletion at a cut takes the character beyond it, as it would without the cut; one that
+    // empties a piece joins it to its neighbour in the same undo step.
+    const QTextCursor caret = ParagraphPieces::overCut(textCursor(), forward);
+    setTextCursor(caret);
+    if (caret.hasSelection() || caret.block().length() > 2) {
+        QTextEdit::keyPressEvent(event);
+        return;
+    }
+    editWithPieces([this, event] { QTextEdit::keyPressEvent(event); });
+}
+
 QMimeData *RichTextBox::createMimeDataFromSelection() const
 {
-    return EditorTransfer::withRtf(QTextEdit::createMimeDataFromSelection(), textCursor());
+    const QTextCursor selection = textCursor();
+    if (!ParagraphPieces::crossesCut(selection))
+        return EditorTransfer::withRtf(QTextEdit::createMimeDataFromSelection(), selection);
+    QTextDocument joined;
+    joined.setDefaultFont(document()->defaultFont());
+    QTextCursor(&joined).insertFragment(QTextDocumentFragment(selection));
+    ParagraphPieces::join(joined);
+    QTextCursor all(&joined);
+    all.select(QTextCursor::Document);
+    return EditorTransfer::withRtf(new FragmentMimeData(QTextDocumentFragment(all)), all);
 }
 
 bool RichTextBox::canInsertFromMimeData(const QMimeData *source) const
@@ -313,13 +360,15 @@ void RichTextBox::insertFromMimeData(const QMimeData *source)
 {
     // A drop moves the caret without telling, so it may stand behind a picture unchecked.
     keepTextOutOfPictures();
-    QTextCursor cursor = textCursor();
-    if (!isReadOnly() && EditorTransfer::insert(cursor, *source)) {
-        setTextCursor(cursor);
-        ensureCursorVisible();
-    } else {
-        QTextEdit::insertFromMimeData(source);
-    }
+    editWithPieces([this, source] {
+        QTextCursor cursor = textCursor();
+        if (!isReadOnly() && EditorTransfer::insert(cursor, *source)) {
+            setTextCursor(cursor);
+            ensureCursorVisible();
+        } else {
+            QTextEdit::insertFromMimeData(source);
+        }
+    });
 }
 
 void RichTextBox::watchForUnbrokenRuns()
@@ -335,6 +384,28 @@ void RichTextBox::watchForUnbrokenRuns()
                 setWordWrapMode(QTextOption::WrapAnywhere);
             }
         });
+}
+
+void RichTextBox::keepParagraphPiecesTidy()
+{
+    // Cuts join the edit before them in one undo step, which works for an edit Qt makes of several
+    // steps (a paragraph break, a replaced selection) but not for a lone keystroke: those edits
+    // that bring long text come through editWithPieces instead. Loading a text is no undo step.
+    connect(document(), &QTextDocument::contentsChange, this, [this](int position, int, int added) {
+        QTextDocument &body = *document();
+        ParagraphPieces::tidy(body, position, position + added, !body.isUndoRedoEnabled());
+    });
+}
+
+void RichTextBox::editWithPieces(const std::function<void()> &edit)
+{
+    const int from = textCursor().selectionStart();
+    QTextCursor step(document());
+    step.beginEditBlock();
+    edit();
+    ParagraphPieces::tidy(*document(), std::min(from, textCursor().selectionStart()),
+        std::max(from, textCursor().selectionEnd()), true);
+    step.endEditBlock();
 }
 
 // Text entered right behind a picture takes the format before the caret, which is the picture's,

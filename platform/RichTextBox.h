@@ -2,6 +2,8 @@
 
 #include <QTextEdit>
 
+#include <functional>
+
 class PictureAnimator;
 class QTimer;
 
@@ -26,6 +28,9 @@ public:
     // False when the file cannot be written; an existing file is replaced.
     bool saveRtf(const QString &path) const;
 
+    // The body's characters, a paragraph break where the text has one: QTextEdit's own would also
+    // show where a long paragraph is cut for the layout.
+    QString toPlainText() const;
     QString selectionText() const;
     // Replaces the selection, or inserts at the caret, in the format text typed there would get.
     void replaceSelection(const QString &text);
@@ -66,6 +71,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
     QMimeData *createMimeDataFromSelection() const override;
     bool canInsertFromMimeData(const QMimeData *source) const override;
     void insertFromMimeData(const QMimeData *source) override;
@@ -75,6 +81,11 @@ private:
     // other words too while the run is there, and at word ends again once no such run is left;
     // only the layout changes, never the text.
     void watchForUnbrokenRuns();
+    // Paragraphs too long to lay out at every keystroke are held in pieces (see ParagraphPieces),
+    // cut as they arrive and mended after each edit.
+    void keepParagraphPiecesTidy();
+    // Runs an edit that may bring a long paragraph, the cutting of it included, as one undo step.
+    void editWithPieces(const std::function<void()> &edit);
     void keepTextOutOfPictures();
     void repaintPictures(const QString &name);
     QList<QTextCharFormat> selectionFormats() const;

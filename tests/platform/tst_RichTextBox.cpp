@@ -200,6 +200,44 @@ bool showsEverything(const RichTextBox &box)
     return true;
 }
 
+bool shownAsPageBody(RichTextBox &box)
+{
+    box.resize(400, 300);
+    box.setAsPageBody();
+    box.show();
+    return QTest::qWaitForWindowExposed(&box);
+}
+
+// Chinese and English sentences in one paragraph of the given length.
+QString sentences(qsizetype length)
+{
+    const QString sentence
+        = u"今天天气很好，我们去公园散步。The lake was calm and the willows green. "_s;
+    return sentence.repeated(length / sentence.size() + 1).left(length);
+}
+
+// What the body stores for the text in one block per paragraph, as it stored any text before long
+// paragraphs were held in pieces.
+QByteArray storedAsWhole(const RichTextBox &box, const QString &text)
+{
+    QTextDocument whole;
+    whole.setDefaultFont(box.document()->defaultFont());
+    whole.setPlainText(text);
+    return Rtf::write(whole);
+}
+
+// The offset in the text of a position of a body holding one paragraph: a cut between pieces takes
+// a position but is no character.
+int offsetOf(const RichTextBox &box, int position)
+{
+    return position - box.document()->findBlock(position).blockNumber();
+}
+
+QTextBlock piece(const RichTextBox &box, int number)
+{
+    return box.document()->findBlockByNumber(number);
+}
+
 } // namespace
 
 class RichTextBoxTest : public QObject
@@ -232,6 +270,11 @@ private slots:
     void unbrokenRunIsShownAndKeptExactly();
     void ordinaryTextWrapsAtWordEnds_data();
     void ordinaryTextWrapsAtWordEnds();
+    void longParagraphIsEditedInPiecesAndKeptExactly_data();
+    void longParagraphIsEditedInPiecesAndKeptExactly();
+    void formatsAndAlignmentSpanPieces();
+    void editsAtACutActOnTheText_data();
+    void editsAtACutActOnTheText();
 };
 
 void RichTextBoxTest::plainTextIsEmptyOnlyWithoutCharacters()
@@ -814,10 +857,7 @@ void RichTextBoxTest::unbrokenRunIsShownAndKeptExactly()
     QFETCH(Arrival, arrival);
     const QString run = unbrokenRun();
     RichTextBox writer;
-    writer.resize(400, 300);
-    writer.setAsPageBody();
-    writer.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&writer));
+    QVERIFY(shownAsPageBody(writer));
     enter(writer, arrival, run);
     QVERIFY(writer.toPlainText() == run);
     QVERIFY(showsEverything(writer));
@@ -826,7 +866,9 @@ void RichTextBoxTest::unbrokenRunIsShownAndKeptExactly()
     caret.setPosition(int(run.size() / 2));
     writer.setTextCursor(caret);
     QTest::keyClicks(&writer, u"x"_s);
-    QVERIFY(writer.toPlainText() == QString(run).insert(run.size() / 2, u'x'));
+    // The run holds no x; a position is no offset in the text where a paragraph is held in pieces.
+    const QString typed = writer.toPlainText();
+    QVERIFY(typed.size() == run.size() + 1 && QString(typed).remove(u'x') == run);
     QTest::keyClick(&writer, Qt::Key_Backspace);
     QVERIFY(writer.toPlainText() == run);
 
@@ -835,10 +877,7 @@ void RichTextBoxTest::unbrokenRunIsShownAndKeptExactly()
     QVERIFY(QApplication::clipboard()->text() == run);
 
     RichTextBox reader;
-    reader.resize(400, 300);
-    reader.setAsPageBody();
-    reader.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&reader));
+    QVERIFY(shownAsPageBody(reader));
     QVERIFY(reader.setRtf(writer.rtf()));
     QVERIFY(reader.toPlainText() == run);
     QVERIFY(showsEverything(reader));
@@ -878,6 +917,169 @@ void RichTextBoxTest::ordinaryTextWrapsAtWordEnds()
     QVERIFY(showsEverything(box));
     box.undo();
     QTRY_COMPARE(lineStarts(box), wordWrapped);
+}
+
+void RichTextBoxTest::longParagraphIsEditedInPiecesAndKeptExactly_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("a megabyte without a break opportunity") << unbrokenRun();
+    QTest::newRow("a megabyte of sentences") << sentences(1 << 20);
+}
+
+// Qt lays a paragraph out whole at every keystroke; the body holds a long one in pieces, which
+// nothing that leaves the body may show: not the text, the RTF, a copy or an undo step.
+void RichTextBoxTest::longParagraphIsEditedInPiecesAndKeptExactly()
+{
+    QFETCH(QString, text);
+    RichTextBox box;
+    QVERIFY(shownAsPageBody(box));
+    enter(box, Arrival::PlainPaste, text);
+    QVERIFY(box.document()->blockCount() > 100);
+    const QByteArray stored = storedAsWhole(box, text);
+    QVERIFY(box.toPlainText() == text);
+    QVERIFY(box.rtf() == stored);
+
+    // At the start of a piece: a letter typed, and a Backspace, each undone.
+    const int cut = piece(box, box.document()->blockCount() / 2).position();
+    const int at = offsetOf(box, cut);
+    select(box, cut, cut);
+    QTest::keyClicks(&box, u"x"_s);
+    QVERIFY(box.toPlainText() == QString(text).insert(at, u'x'));
+    QVERIFY(box.rtf() == storedAsWhole(box, QString(text).insert(at, u'x')));
+    box.undo();
+    select(box, cut, cut);
+    QTest::keyClick(&box, Qt::Key_Backspace);
+    QVERIFY(box.toPlainText() == QString(text).remove(at - 1, 1));
+    box.undo();
+    QVERIFY(box.toPlainText() == text);
+    QVERIFY(box.rtf() == stored);
+
+    box.selectAll();
+    box.copy();
+    QVERIFY(QApplication::clipboard()->text() == text);
+    QVERIFY(QApplication::clipboard()->mimeData()->data(u"text/rtf"_s) == stored);
+    QVERIFY(box.selectionText() == text);
+
+    // The paste and its cutting are one step.
+    box.undo();
+    QCOMPARE(box.toPlainText(), QString());
+    box.redo();
+    QVERIFY(box.rtf() == stored);
+
+    RichTextBox reader;
+    QVERIFY(reader.setRtf(stored));
+    QVERIFY(reader.document()->blockCount() > 100);
+    QVERIFY(!reader.document()->isUndoAvailable());
+    QVERIFY(reader.toPlainText() == text);
+    QVERIFY(reader.rtf() == stored);
+}
+
+void RichTextBoxTest::formatsAndAlignmentSpanPieces()
+{
+    const QString text = sentences(20000);
+    RichTextBox box;
+    box.replaceSelection(text);
+    const int cut = piece(box, 1).position();
+    QVERIFY(cut > 1000 && box.document()->blockCount() > 3);
+
+    select(box, cut - 5, cut + 5);
+    box.setStyle(RichTextBox::Style::Bold, true);
+    box.setSelectionColour(QColor(200, 10, 30));
+    select(box, piece(box, 3).position() + 1, piece(box, 3).position() + 1);
+    box.setParagraphAlignment(RichTextBox::Alignment::Centre);
+
+    // The same text and formats in one block.
+    QTextDocument whole;
+    whole.setDefaultFont(box.document()->defaultFont());
+    whole.setPlainText(text);
+    QTextCursor formatted(&whole);
+    formatted.setPosition(cut - 5);
+    formatted.setPosition(cut + 4, QTextCursor::KeepAnchor);
+    QTextCharFormat boldRed;
+    boldRed.setFontWeight(QFont::Bold);
+    boldRed.setForeground(QColor(200, 10, 30));
+    formatted.mergeCharFormat(boldRed);
+    QTextBlockFormat centred;
+    centred.setAlignment(Qt::AlignHCenter);
+    formatted.mergeBlockFormat(centred);
+    QCOMPARE(box.rtf(), Rtf::write(whole));
+
+    RichTextBox reader;
+    QVERIFY(reader.setRtf(box.rtf()));
+    QCOMPARE(reader.document()->blockCount(), box.document()->blockCount());
+    for (QTextBlock block = reader.document()->begin(); block.isValid(); block = block.next())
+        QCOMPARE(block.blockFormat().alignment(), Qt::AlignHCenter);
+    select(reader, cut - 5, cut + 5);
+    QVERIFY(reader.hasStyle(RichTextBox::Style::Bold));
+    QCOMPARE(reader.selectionColour(), QColor(200, 10, 30));
+    QCOMPARE(reader.rtf(), box.rtf());
+}
+
+enum class CutEdit { EnterInside, EnterAtCut, EnterBeforeCut, Backspace, Delete, DeletePiece };
+
+void RichTextBoxTest::editsAtACutActOnTheText_data()
+{
+    QTest::addColumn<CutEdit>("edit");
+    QTest::newRow("Enter inside a piece") << CutEdit::EnterInside;
+    QTest::newRow("Enter at the start of a piece") << CutEdit::EnterAtCut;
+    QTest::newRow("Enter at the end of a piece") << CutEdit::EnterBeforeCut;
+    QTest::newRow("Backspace at the start of a piece") << CutEdit::Backspace;
+    QTest::newRow("Delete at the end of a piece") << CutEdit::Delete;
+    QTest::newRow("a whole piece deleted") << CutEdit::DeletePiece;
+}
+
+// An edit next to a cut does to the text what it would do without the cut, leaves no empty line
+// that is not in the text, and is undone in one step.
+void RichTextBoxTest::editsAtACutActOnTheText()
+{
+    QFETCH(CutEdit, edit);
+    const QString text = sentences(10000);
+    RichTextBox box;
+    box.replaceSelection(text);
+    const QTextBlock second = piece(box, 1);
+    const int cut = second.position();
+    const int at = offsetOf(box, cut);
+    QString expected = text;
+    switch (edit) {
+    case CutEdit::EnterInside:
+        select(box, cut + 10, cut + 10);
+        QTest::keyClick(&box, Qt::Key_Return);
+        expected.insert(at + 10, u'\n');
+        break;
+    case CutEdit::EnterAtCut:
+    case CutEdit::EnterBeforeCut: {
+        const int caret = edit == CutEdit::EnterAtCut ? cut : cut - 1;
+        select(box, caret, caret);
+        QTest::keyClick(&box, Qt::Key_Return);
+        expected.insert(at, u'\n');
+        break;
+    }
+    case CutEdit::Backspace:
+        select(box, cut, cut);
+        QTest::keyClick(&box, Qt::Key_Backspace);
+        expected.remove(at - 1, 1);
+        break;
+    case CutEdit::Delete:
+        select(box, cut - 1, cut - 1);
+        box.deleteForward();
+        expected.remove(at, 1);
+        break;
+    case CutEdit::DeletePiece: {
+        const int length = second.length() - 1;
+        select(box, cut, cut + length);
+        QTest::keyClick(&box, Qt::Key_Delete);
+        expected.remove(at, length);
+        break;
+    }
+    }
+    QCOMPARE(box.toPlainText(), expected);
+    QCOMPARE(box.rtf(), storedAsWhole(box, expected));
+    for (QTextBlock block = box.document()->begin(); block.isValid(); block = block.next())
+        QVERIFY(block.length() > 1);
+
+    box.undo();
+    QCOMPARE(box.toPlainText(), text);
+    QCOMPARE(box.rtf(), storedAsWhole(box, text));
 }
 
 QTEST_MAIN(RichTextBoxTest)

@@ -1,6 +1,7 @@
 #include "format/DocumentPicture.h"
 #include "format/Gbk.h"
 #include "format/Rtf.h"
+#include "format/RtfWriter.h"
 
 #include <QBuffer>
 #include <QCryptographicHash>
@@ -19,6 +20,8 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 
 using Builder = void (*)(QTextCursor &);
+// Builds a document whose paragraphs are cut into pieces, or the same without the cuts.
+using PieceBuilder = void (*)(QTextCursor &, bool cut);
 
 QByteArray encoded(const char *format, QSize size = { 64, 48 })
 {
@@ -188,6 +191,69 @@ void sample(QTextCursor &cursor)
 } // namespace
 
 Q_DECLARE_METATYPE(Builder)
+Q_DECLARE_METATYPE(PieceBuilder)
+
+// Where cut, the rest of the paragraph goes on in a piece with the given mark.
+void cutHere(QTextCursor &cursor, bool cut, int mark)
+{
+    if (!cut)
+        return;
+    QTextBlockFormat piece = cursor.blockFormat();
+    piece.setProperty(RtfWriter::continuedParagraphProperty, mark);
+    cursor.insertBlock(piece);
+}
+
+void formatsAcrossCuts(QTextCursor &cursor, bool cut)
+{
+    QTextCharFormat bold;
+    bold.setFontWeight(QFont::Bold);
+    cursor.insertText(u"今天"_s);
+    cursor.insertText(u"天气 {bold}"_s, bold);
+    cutHere(cursor, cut, 1);
+    cursor.insertText(u"很好\\😀"_s, bold);
+    cutHere(cursor, cut, 2);
+    cursor.insertText(u"。end"_s);
+}
+
+void alignedPiecesAndAParagraph(QTextCursor &cursor, bool cut)
+{
+    QTextBlockFormat centred;
+    centred.setAlignment(Qt::AlignHCenter);
+    cursor.setBlockFormat(centred);
+    cursor.insertText(u"一二三"_s);
+    cutHere(cursor, cut, 3);
+    cursor.insertText(u"四五"_s);
+    cursor.insertBlock(QTextBlockFormat());
+    cursor.insertText(u"next"_s);
+}
+
+void pictureAtACut(QTextCursor &cursor, bool cut)
+{
+    cursor.insertText(u"before"_s);
+    cutHere(cursor, cut, 1);
+    DocumentPicture::insert(cursor, encoded("png"));
+    cutHere(cursor, cut, 2);
+    cursor.insertText(u"after"_s);
+}
+
+// A paragraph break typed inside a piece gives the block after it the piece's mark as well.
+void breakInsideAPiece(QTextCursor &cursor, bool cut)
+{
+    cursor.insertText(u"a"_s);
+    cutHere(cursor, cut, 1);
+    cursor.insertText(u"b"_s);
+    cursor.insertBlock(cursor.blockFormat());
+    cursor.insertText(u"c"_s);
+}
+
+void markedFirstBlock(QTextCursor &cursor, bool cut)
+{
+    QTextBlockFormat marked;
+    if (cut)
+        marked.setProperty(RtfWriter::continuedParagraphProperty, 1);
+    cursor.setBlockFormat(marked);
+    cursor.insertText(u"first"_s);
+}
 
 class RtfTest : public QObject
 {
@@ -210,6 +276,8 @@ private slots:
     void readsFixtures();
     void damagedInput_data();
     void damagedInput();
+    void piecesAreWrittenAsTheirParagraph_data();
+    void piecesAreWrittenAsTheirParagraph();
 };
 
 void RtfTest::documentPictureKeepsBytes()
@@ -614,4 +682,32 @@ void RtfTest::damagedInput()
 }
 
 QTEST_MAIN(RtfTest)
+void RtfTest::piecesAreWrittenAsTheirParagraph_data()
+{
+    QTest::addColumn<PieceBuilder>("build");
+    QTest::newRow("formats, escapes and a surrogate pair across cuts")
+        << PieceBuilder(formatsAcrossCuts);
+    QTest::newRow("a centred paragraph in pieces, then another")
+        << PieceBuilder(alignedPiecesAndAParagraph);
+    QTest::newRow("a picture between cuts") << PieceBuilder(pictureAtACut);
+    QTest::newRow("a paragraph break inside a piece") << PieceBuilder(breakInsideAPiece);
+    QTest::newRow("a mark on the first block") << PieceBuilder(markedFirstBlock);
+}
+
+// An editor may hold a long paragraph in pieces; what is stored is byte for byte what the
+// paragraph in one block gives.
+void RtfTest::piecesAreWrittenAsTheirParagraph()
+{
+    QFETCH(PieceBuilder, build);
+    QTextDocument cut;
+    QTextCursor pieces(&cut);
+    build(pieces, true);
+    QTextDocument whole;
+    QTextCursor paragraphs(&whole);
+    build(paragraphs, false);
+    QVERIFY(cut.blockCount() >= whole.blockCount());
+
+    QCOMPARE(Rtf::write(cut), Rtf::write(whole));
+}
+
 #include "tst_Rtf.moc"
