@@ -17,4 +17,5 @@ public:
     std::optional<FontChoice> chooseFont(const FontChoice &) override { return {}; }
     std::optional<QColor> chooseColour(const QColor &) override { return {}; }
     std::optional<QString> askPassword(const QString &, const QString &) override { return {}; }
+    bool choosePrinter(QPrinter &) override { return false; }
 };

@@ -137,6 +137,7 @@ QGroupBox *BookDialog::setupForm()
     auto *box = new QGroupBox(u"形式"_s, this);
     auto *row = new QHBoxLayout(box);
     row->addWidget(choice(*m_form, int(Form::Pdf), u"PdfForm"_s, u"PDF文件"_s));
+    row->addWidget(choice(*m_form, int(Form::Print), u"PrintForm"_s, u"打印"_s));
     row->addWidget(choice(*m_form, int(Form::Html), u"HtmlForm"_s, u"网页(HTML)"_s));
     row->addStretch();
     m_form->button(int(Form::Pdf))->setChecked(true);

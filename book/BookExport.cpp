@@ -1,6 +1,5 @@
 #include "book/BookExport.h"
 
-#include "book/HtmlBook.h"
 #include "book/PdfTextMap.h"
 
 #include <QFileInfo>
@@ -59,18 +58,17 @@ StoreStatus writePdf(const BookContent &content, PaperSize paper, const QString 
     return Done {};
 }
 
-StoreStatus writeFiles(const BookContent &content, const BookRequest &request,
-    const QString &target, const BookProgress &progress)
+void preparePrinter(QPrinter &printer, PaperSize paper)
 {
-    if (request.form == BookRequest::Form::Html)
-        return HtmlBook::write(content, target, progress);
-    return writePdf(content, request.paper, target, progress);
+    printer.setResolution(pdfResolution);
+    printer.setPageSize(PageGeometry::pageSize(paper));
 }
 
 StoreStatus print(
     const BookContent &content, PaperSize paper, QPrinter &printer, const BookProgress &progress)
 {
-    printer.setPageSize(PageGeometry::pageSize(paper));
+    // The book's paper is the one its dialog chose, whatever the print dialog was left at.
+    preparePrinter(printer, paper);
     printer.setFullPage(true);
     printer.setPageMargins(QMarginsF());
     printer.setDocName(content.cover.title());

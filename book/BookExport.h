@@ -1,7 +1,6 @@
 #pragma once
 
 #include "book/BookProgress.h"
-#include "book/BookRequest.h"
 #include "book/PagedBook.h"
 
 class QPrinter;
@@ -14,11 +13,11 @@ namespace BookExport {
 StoreStatus writePdf(const BookContent &content, PaperSize paper, const QString &target,
     const BookProgress &progress);
 
-// A PDF file or a folder of web pages at target, as the request's form says.
-StoreStatus writeFiles(const BookContent &content, const BookRequest &request,
-    const QString &target, const BookProgress &progress);
+// The paper and the resolution a book is laid out for, given to the printer before the print
+// dialog shows them: a printed book is laid out exactly as its PDF.
+void preparePrinter(QPrinter &printer, PaperSize paper);
 
-// The printer as the print dialog set it up, given the paper's size and no margins of its own.
+// The printer as the print dialog set it up, with no margins of its own.
 StoreStatus print(
     const BookContent &content, PaperSize paper, QPrinter &printer, const BookProgress &progress);
 

@@ -137,7 +137,7 @@ void findRadicals(QByteArrayView text, qint64 offset, bool &inMap, QList<Patch> 
         for (qsizetype code = text.indexOf('<', at); code >= 0 && code < stop;
              code = text.indexOf('<', code + 1)) {
             const std::optional<char32_t> point = codeAt(text.sliced(code));
-            if (point && isRadical(*point) && ideographOf(*point) != *point)
+            if (point && ideographOf(*point) != *point)
                 patches.append({ offset + code + 1,
                     QByteArray::number(uint(ideographOf(*point)), 16)
                         .toUpper()
@@ -154,6 +154,8 @@ void findRadicals(QByteArrayView text, qint64 offset, bool &inMap, QList<Patch> 
 
 char32_t ideographOf(char32_t codePoint)
 {
+    if (!isRadical(codePoint))
+        return codePoint;
     const auto *shared = std::find_if(std::cbegin(sharedGlyphs), std::cend(sharedGlyphs),
         [codePoint](const auto &pair) { return pair.first == codePoint; });
     if (shared != std::cend(sharedGlyphs))

@@ -5,6 +5,8 @@
 
 #include <optional>
 
+class QPrinter;
+
 // What the font dialog answers; underline, strike-through and colour are not taken from it.
 struct FontChoice
 {
@@ -47,4 +49,7 @@ public:
     // A small dialog with a title, a line of text and a password box whose characters show as
     // "*", with the buttons 确定 and 取消.
     virtual std::optional<QString> askPassword(const QString &title, const QString &text) = 0;
+
+    // The system's print dialog on printer, which it sets up; false when the user cancels.
+    virtual bool choosePrinter(QPrinter &printer) = 0;
 };

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPrintDialog>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -119,4 +120,10 @@ std::optional<QString> QtPrompter::askPassword(const QString &title, const QStri
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     return password->text();
+}
+
+bool QtPrompter::choosePrinter(QPrinter &printer)
+{
+    QPrintDialog dialog(&printer, activeOwner());
+    return dialog.exec() == QDialog::Accepted;
 }

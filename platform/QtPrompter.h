@@ -21,6 +21,7 @@ public:
     std::optional<FontChoice> chooseFont(const FontChoice &initial) override;
     std::optional<QColor> chooseColour(const QColor &initial) override;
     std::optional<QString> askPassword(const QString &title, const QString &text) override;
+    bool choosePrinter(QPrinter &printer) override;
 
 private:
     static QWidget *activeOwner();

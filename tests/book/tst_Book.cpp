@@ -326,6 +326,7 @@ void tst_Book::radicalsReadAsIdeographs()
     QCOMPARE(PdfTextMap::ideographOf(0x2F3E), char32_t(0x6237)); // ⼾ 户, not 戶
     QCOMPARE(PdfTextMap::ideographOf(0x4E00), char32_t(0x4E00));
     QCOMPARE(PdfTextMap::ideographOf(u'A'), char32_t(u'A'));
+    QCOMPARE(PdfTextMap::ideographOf(u'，'), char32_t(u'，'));
 
     // Only the character maps change, each code in place.
     QByteArray pdf = "stream <2F00> endstream\n"

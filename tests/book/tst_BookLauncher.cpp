@@ -2,6 +2,7 @@
 
 #include "app/BookLauncher.h"
 #include "book/BookDialog.h"
+#include "book/PdfTextMap.h"
 #include "platform/Toolkit.h"
 #include "support/TestProgram.h"
 
@@ -65,6 +66,8 @@ private slots:
     void dialogAsksForTheBook();
     void bookOfTheChosenEntriesIsWritten();
     void htmlBookGoesToAFolder();
+    void printedBookIsLaidOutAsItsPdf();
+    void cancelledPrintDialogPrintsNothing();
     void emptySelectionIsToldAndWritesNothing();
     void cancelledBookLeavesNoFile();
     void unwritableTargetIsTold();
@@ -137,6 +140,45 @@ void tst_BookLauncher::htmlBookGoesToAFolder()
     const QString index = QString::fromUtf8(TempAppFolder::readFile(folder + u"/index.html"_s));
     for (const BookFixture::Entry &entry : BookFixture::entries())
         QCOMPARE(index.contains(entry.title), entry.category == u"旅行"_s);
+}
+
+void tst_BookLauncher::printedBookIsLaidOutAsItsPdf()
+{
+    Program program;
+    const QString printed = program.folder.paths().folder() + u"/打印.pdf"_s;
+    program.prompter.queuePrinter(printed);
+    BookDialog &printDialog = program.openDialog();
+    printDialog.findChild<QComboBox *>(u"PaperBox"_s)->setCurrentIndex(1);
+    program.accept(printDialog, { u"PrintForm"_s });
+    QTRY_COMPARE_WITH_TIMEOUT(
+        program.prompter.messages(), QStringList { u"已送到打印机"_s }, 20000);
+    QCOMPARE(program.prompter.prompts().first().dialog, ScriptedPrompter::Dialog::Print);
+
+    program.prompter.queueFile(program.pdf());
+    BookDialog &pdfDialog = program.openDialog();
+    pdfDialog.findChild<QComboBox *>(u"PaperBox"_s)->setCurrentIndex(1);
+    program.accept(pdfDialog, { u"PdfForm"_s });
+    QTRY_COMPARE_WITH_TIMEOUT(program.prompter.messages().size(), 2, 20000);
+
+    // Page for page and line for line the same; only the PDF's character maps are mended.
+    QString printedText;
+    for (const char32_t character :
+        popplerOutput(u"pdftotext"_s, { u"-layout"_s, printed, u"-"_s }).toUcs4()) {
+        const char32_t ideograph = PdfTextMap::ideographOf(character);
+        printedText += QString::fromUcs4(&ideograph, 1);
+    }
+    QVERIFY(printedText.contains(BookFixture::entries().first().title));
+    QCOMPARE(printedText, popplerOutput(u"pdftotext"_s, { u"-layout"_s, program.pdf(), u"-"_s }));
+}
+
+void tst_BookLauncher::cancelledPrintDialogPrintsNothing()
+{
+    Program program;
+    program.prompter.queuePrinter(std::nullopt);
+    program.accept(program.openDialog(), { u"PrintForm"_s });
+    QCOMPARE(program.prompter.prompts().size(), 1);
+    QVERIFY(!program.owner.findChild<QDialog *>(u"WaitDialog"_s));
+    QCOMPARE(program.prompter.messages(), QStringList());
 }
 
 void tst_BookLauncher::emptySelectionIsToldAndWritesNothing()

@@ -1,5 +1,7 @@
 #include "support/ScriptedPrompter.h"
 
+#include <QPrinter>
+
 namespace {
 
 template <typename T> std::optional<T> nextAnswer(QList<std::optional<T>> &answers)
@@ -48,4 +50,15 @@ std::optional<QString> ScriptedPrompter::askPassword(const QString &title, const
 {
     m_prompts.append({ Dialog::Password, title, text, QColor() });
     return nextAnswer(m_passwords);
+}
+
+bool ScriptedPrompter::choosePrinter(QPrinter &printer)
+{
+    m_prompts.append({ Dialog::Print, QString(), QString(), QColor() });
+    const std::optional<QString> file = nextAnswer(m_printers);
+    if (!file)
+        return false;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(*file);
+    return true;
 }

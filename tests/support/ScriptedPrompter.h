@@ -10,7 +10,7 @@
 class ScriptedPrompter final : public Prompter
 {
 public:
-    enum class Dialog { Question, OpenFile, SaveFile, Font, Colour, Password };
+    enum class Dialog { Question, OpenFile, SaveFile, Font, Colour, Password, Print };
 
     struct Prompt
     {
@@ -32,6 +32,8 @@ public:
     std::optional<QColor> chooseColour(const QColor &initial) override;
     // Recorded with its text as the filter.
     std::optional<QString> askPassword(const QString &title, const QString &text) override;
+    // A printer chosen prints into the PDF file queued for it.
+    bool choosePrinter(QPrinter &printer) override;
 
     // Answers for the file dialogs, open and save alike; nothing stands for Cancel.
     void queueFile(const std::optional<QString> &path) { m_files.append(path); }
@@ -41,6 +43,8 @@ public:
     void queueFont(const std::optional<FontChoice> &font) { m_fonts.append(font); }
     void queueColour(const std::optional<QColor> &colour) { m_colours.append(colour); }
     void queuePassword(const std::optional<QString> &password) { m_passwords.append(password); }
+    // The file a printer prints into; nothing stands for Cancel.
+    void queuePrinter(const std::optional<QString> &pdfFile) { m_printers.append(pdfFile); }
 
     const QStringList &messages() const { return m_messages; }
     const QList<Prompt> &prompts() const { return m_prompts; }
@@ -58,4 +62,5 @@ private:
     QList<std::optional<FontChoice>> m_fonts;
     QList<std::optional<QColor>> m_colours;
     QList<std::optional<QString>> m_passwords;
+    QList<std::optional<QString>> m_printers;
 };
