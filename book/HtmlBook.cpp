@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFont>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextDocument>
@@ -40,10 +41,25 @@ QString escaped(const QString &text)
     return text.toHtmlEscaped();
 }
 
+// Entries name Windows fonts (宋体, 楷体 …); a browser is told which installed faces stand for
+// them, as the program is.
+QString fontAliases()
+{
+    QString css;
+    for (const QString &name : QFont::substitutions()) {
+        QStringList faces;
+        for (const QString &face : QFont::substitutes(name))
+            faces.append(u"local(\"%1\")"_s.arg(face));
+        css += u"@font-face { font-family: \"%1\"; src: %2; }\n"_s.arg(name, faces.join(u", "_s));
+    }
+    return css;
+}
+
 QString head(const QString &title)
 {
     return u"<!DOCTYPE html>\n<html lang=\"zh-CN\">\n<head>\n<meta charset=\"utf-8\">\n<title>"_s
-        + escaped(title) + u"</title>\n<style>\n"_s + style + u"</style>\n</head>\n<body>\n"_s;
+        + escaped(title) + u"</title>\n<style>\n"_s + fontAliases() + style
+        + u"</style>\n</head>\n<body>\n"_s;
 }
 
 const QString tail = u"</body>\n</html>\n"_s;

@@ -364,6 +364,11 @@ void tst_Book::htmlFolderReadsWithoutTheProgram()
     const QString year = QString::fromUtf8(TempAppFolder::readFile(folder + u"/2007.html"_s));
     QVERIFY(index.contains(u"<meta charset=\"utf-8\">"_s));
     QVERIFY(index.contains(u"Quorlan名著"_s));
+    // The browser's names of the faces the program writes 宋体 with.
+    QVERIFY(
+        index.contains(u"@font-face { font-family: \"宋体\"; src: local(\"Noto Serif CJK SC\"), "
+                       u"local(\"Noto Sans CJK SC\"); }"_s,
+            Qt::CaseInsensitive));
     for (int entry = 3; entry <= 8; ++entry) {
         const BookFixture::Entry &shown = BookFixture::entries()[entry];
         QVERIFY(index.contains(u"<a href=\"2007.html#entry-%1\">%2……%3</a>"_s.arg(entry + 1).arg(
