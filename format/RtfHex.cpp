@@ -87,16 +87,17 @@ template <bool stopAtMark> qsizetype Decoder::decode(QByteArrayView input)
         }
         if (from == end)
             break;
-        const int value = digitTable[static_cast<unsigned char>(*from)];
+        const char c = *from++;
+        const int value = digitTable[static_cast<unsigned char>(c)];
         if (value < 0) {
             if constexpr (stopAtMark) {
-                if (*from == '\\' || *from == '{' || *from == '}')
+                if (c == '\\' || c == '{' || c == '}') {
+                    --from;
                     break;
+                }
             }
-            ++from;
             continue;
         }
-        ++from;
         if (m_pendingHigh < 0) {
             m_pendingHigh = value;
         } else {
