@@ -24,6 +24,15 @@ StoreError writeFailure(const QString &target)
     return { StoreError::Kind::Failed, target, StoreError::writeCause(target, 1 << 20) };
 }
 
+// The writer reports no failure of its own, and a write the disk took only part of (the disk being
+// full) is no error to the file either, after which the writer writes nothing more: a PDF is whole
+// only when it ends as a PDF ends.
+bool isWholePdf(QFileDevice &file)
+{
+    constexpr qint64 tail = 32;
+    return file.seek(qMax<qint64>(0, file.size() - tail)) && file.read(tail).contains("%%EOF");
+}
+
 } // namespace
 
 StoreStatus writePdf(const BookContent &content, PaperSize paper, const QString &target,
@@ -48,7 +57,9 @@ StoreStatus writePdf(const BookContent &content, PaperSize paper, const QString 
         if (!printed)
             return printed;
     }
-    if (!PdfTextMap::repair(file) || !file.flush() || file.error() != QFileDevice::NoError
+    // A seek forgets a failed write, so the writer's writes are checked before the mending seeks.
+    const auto written = [&file] { return file.flush() && file.error() == QFileDevice::NoError; };
+    if (!written() || !isWholePdf(file) || !PdfTextMap::repair(file) || !written()
         || ::fsync(file.handle()) != 0
         || std::rename(QFile::encodeName(file.fileName()).constData(),
                QFile::encodeName(target).constData())
