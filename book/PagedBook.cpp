@@ -1,7 +1,6 @@
 #include "book/PagedBook.h"
 
 #include "book/EntryDocument.h"
-#include "storage/DiaryStore.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QFontMetricsF>
