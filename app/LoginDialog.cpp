@@ -6,6 +6,7 @@
 #include "app/ReaderLauncher.h"
 #include "app/RecoveryOffer.h"
 #include "app/RememberedPassword.h"
+#include "app/SearchIndexSetup.h"
 #include "app/WaitCursor.h"
 #include "app/WriterLauncher.h"
 #include "appearance/ClickableLabel.h"
@@ -27,6 +28,22 @@ namespace {
 
 constexpr int attemptLimit = 6;
 
+// The reader in place of the cover and the login, and a writer cut short offered back.
+void enterBook(AppContext &context)
+{
+    ReaderLauncher::showReader(context);
+    const ProgramWindows &windows = context.windows();
+    for (const QPointer<QWidget> &window :
+        { windows.cover, windows.login, windows.changePassword }) {
+        if (window)
+            window->close();
+    }
+    // A writer open when the program was cut short: its text is offered back at once.
+    if (const std::optional<RecoveryRecord> kept
+        = RecoveryOffer::ask(context, RecoveryOffer::When::Login))
+        WriterLauncher::showRecoveredWriter(context, *kept);
+}
+
 } // namespace
 
 LoginDialog &LoginDialog::showFor(AppContext &context, QWidget &cover)
@@ -39,19 +56,9 @@ LoginDialog &LoginDialog::showFor(AppContext &context, QWidget &cover)
             [&context, open] { ChangePasswordDialog::showFor(context, *open); });
         connect(open, &LoginDialog::sortOrderLoaded, open,
             [&context](SortOrder order) { context.setSortOrder(order); });
-        connect(open, &LoginDialog::loggedIn, open, [&context](const DatabaseKey &key) {
+        connect(open, &LoginDialog::loggedIn, open, [&context, open](const DatabaseKey &key) {
             context.openDiary(key);
-            ReaderLauncher::showReader(context);
-            const ProgramWindows &windows = context.windows();
-            for (const QPointer<QWidget> &window :
-                { windows.cover, windows.login, windows.changePassword }) {
-                if (window)
-                    window->close();
-            }
-            // A writer open when the program was cut short: its text is offered back at once.
-            if (const std::optional<RecoveryRecord> kept
-                = RecoveryOffer::ask(context, RecoveryOffer::When::Login))
-                WriterLauncher::showRecoveredWriter(context, *kept);
+            SearchIndexSetup::ensure(context, *open, [&context] { enterBook(context); });
         });
     }
     open->show();

@@ -11,7 +11,7 @@ namespace ReaderLauncher {
 ReaderWindow &showReader(AppContext &context)
 {
     auto *reader = new ReaderWindow({ context.paths(), context.settings(), context.store(),
-        context.prompter(), context.sound(), context.sortOrder() });
+        context.prompter(), context.sound(), context.clock(), context.sortOrder() });
     QObject::connect(
         reader, &ReaderWindow::exitRequested, reader, [&context] { context.exitProgram(); });
     QObject::connect(reader, &ReaderWindow::categoryManagerRequested, reader,

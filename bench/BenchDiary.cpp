@@ -6,6 +6,8 @@
 #include "storage/DiaryMaintenance.h"
 #include "storage/DiaryStore.h"
 #include "storage/DiaryTemporaries.h"
+#include "storage/DiaryUnlock.h"
+#include "storage/FullTextIndex.h"
 #include "storage/PasswordKey.h"
 #include "storage/Sqlite.h"
 
@@ -62,6 +64,9 @@ void fill(const QString &path)
     if (!connection.open(path, DatabaseKey::builtIn(), false))
         qFatal("cannot open the diary");
     Sqlite::Transaction transaction(connection, Sqlite::Transaction::Kind::Write);
+    // Filled past the store, so the index is built afterwards, as for a diary from before it.
+    if (!connection.execute("DROP TABLE entry_words"))
+        qFatal("cannot fill the diary");
     QRandomGenerator random(2007);
     const QStringList categories = { QString(), u"生活"_s, u"工作"_s, u"学习"_s };
     // Some 9 500 seconds apart on average, so that the last entry is written 30 years later.
@@ -141,10 +146,20 @@ QByteArray body(QRandomGenerator &random, int bytes)
     return "{\\rtf1\\ansi " + text + "}";
 }
 
+// The program builds a diary's full-text index at its first login, so the diaries the benchmarks
+// read have theirs, as a user's has from then on.
+void ensureIndex(const QString &path, const DatabaseKey &key)
+{
+    if (!FullTextIndex::build(path, key))
+        qFatal("cannot build the full-text index");
+}
+
 void ensure()
 {
-    if (QFile::exists(databasePath()))
+    if (QFile::exists(databasePath())) {
+        ensureIndex(databasePath(), DatabaseKey::builtIn());
         return;
+    }
     QDir().mkpath(folder() + u"/user"_s);
     // Filled under another name, so that a run cut short leaves no diary that looks complete.
     const QString filling = databasePath() + u".filling"_s;
@@ -157,9 +172,14 @@ void ensure()
 
 void ensureProtected()
 {
-    if (QFile::exists(protectedDatabasePath()))
-        return;
     ensure();
+    if (QFile::exists(protectedDatabasePath())) {
+        const auto key = DiaryUnlock::ownKey(protectedDatabasePath(), password());
+        if (!key || !*key)
+            qFatal("cannot open the diary under a password");
+        ensureIndex(protectedDatabasePath(), **key);
+        return;
+    }
     QDir().mkpath(protectedFolder() + u"/user"_s);
     // Made under another name, as the diary is filled, and through a backup, which keeps writers
     // of the diary out while it copies.

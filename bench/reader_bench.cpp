@@ -13,6 +13,7 @@
 #include "bench/PaintWatcher.h"
 #include "format/Rtf.h"
 #include "platform/AppPaths.h"
+#include "platform/Clock.h"
 #include "platform/RichTextBox.h"
 #include "platform/SoundEffectPlayer.h"
 #include "reader/ReaderWindow.h"
@@ -47,11 +48,12 @@ struct Bench
     DiaryStore store { BenchDiary::databasePath(), DatabaseKey::builtIn() };
     AbortingPrompter prompter;
     SoundEffectPlayer sound;
+    SystemClock clock;
 
     std::unique_ptr<ReaderWindow> openReader()
     {
-        auto reader = std::make_unique<ReaderWindow>(
-            ReaderServices { paths, settings, store, prompter, sound, SortOrder::Descending });
+        auto reader = std::make_unique<ReaderWindow>(ReaderServices {
+            paths, settings, store, prompter, sound, clock, SortOrder::Descending });
         PaintWatcher watcher { reader->pageBody().viewport() };
         reader->show();
         watcher.wait();

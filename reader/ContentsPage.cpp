@@ -3,6 +3,7 @@
 #include "appearance/ClickableLabel.h"
 #include "reader/Marking.h"
 
+#include <QLabel>
 #include <QWidget>
 
 using namespace Qt::Literals::StringLiterals;
@@ -22,6 +23,14 @@ ContentsPage::ContentsPage(QWidget &window, QString leaderText)
             label, &ClickableLabel::rightButtonReleased, this, &ContentsPage::lineMenuRequested);
         m_lines.append(label);
     }
+    m_notice = new QLabel(&window);
+    m_notice->setObjectName(u"contentsNotice"_s);
+    m_notice->setTextFormat(Qt::PlainText);
+    m_notice->setGeometry(m_lines.first()->geometry());
+    QPalette greyed = m_notice->palette();
+    greyed.setColor(QPalette::WindowText, greyed.color(QPalette::Disabled, QPalette::WindowText));
+    m_notice->setPalette(greyed);
+    m_notice->hide();
 }
 
 QString ContentsPage::caption(const EntrySummary &entry, const QString &leaderText)
@@ -36,6 +45,14 @@ void ContentsPage::clear()
         m_tags[line].clear();
         Marking::setMarked(*m_lines[line], false);
     }
+    m_notice->clear();
+    m_notice->hide();
+}
+
+void ContentsPage::showNotice(const QString &text)
+{
+    m_notice->setText(text);
+    m_notice->show();
 }
 
 void ContentsPage::fill(const QList<EntrySummary> &entries)

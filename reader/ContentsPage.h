@@ -7,6 +7,7 @@
 #include <QString>
 
 class ClickableLabel;
+class QLabel;
 class QPoint;
 class QWidget;
 
@@ -25,8 +26,10 @@ public:
     // Lines filled from now on take the new leader; the lines on the page stay as they are.
     void setLeaderText(const QString &leaderText) { m_leaderText = leaderText; }
 
-    // Empty captions and tags, no red line.
+    // Empty captions and tags, no red line, no notice.
     void clear();
+    // A greyed line in place of the first one that says why the page is empty; it is no entry.
+    void showNotice(const QString &text);
     // The entries from line 0 on; the lines below keep what they held.
     void fill(const QList<EntrySummary> &entries);
 
@@ -45,5 +48,6 @@ signals:
 private:
     QString m_leaderText;
     QList<ClickableLabel *> m_lines;
+    QLabel *m_notice;
     QStringList m_tags;
 };

@@ -10,11 +10,11 @@ using namespace Qt::Literals::StringLiterals;
 ListLabels::ListLabels(QWidget &window)
     : QObject(&window)
 {
-    const QStringList filters { u"常用"_s, u"全部"_s, u"未分类"_s };
+    const QStringList filters { u"常用"_s, u"全部"_s, u"未分类"_s, u"那年今日"_s };
     for (int filter = 0; filter < filters.size(); ++filter) {
         auto *label = new ClickableLabel(filters[filter], &window);
         label->setObjectName(u"Label9(%1)"_s.arg(filter));
-        label->setGeometry(40 + 52 * filter, 62, 48, 18);
+        label->setGeometry(40 + 52 * filter, 62, filter == onThisDayFilter ? 64 : 48, 18);
         connect(
             label, &ClickableLabel::clicked, this, [this, filter] { emit filterClicked(filter); });
         m_filters.append(label);

@@ -7,14 +7,16 @@
 class ClickableLabel;
 class QWidget;
 
-// The labels that choose the reader's list: the filters `Label9` "常用", "全部", "未分类" and the
-// 20 category labels `Label15`. At most one of them is red, the list shown; none after a search.
+// The labels that choose the reader's list: the filters `Label9` "常用", "全部", "未分类",
+// "那年今日" and the 20 category labels `Label15`. At most one of them is red, the list shown; none
+// after a search.
 class ListLabels : public QObject
 {
     Q_OBJECT
 
 public:
     static constexpr int categoryCount = 20;
+    static constexpr int onThisDayFilter = 3;
 
     explicit ListLabels(QWidget &window);
 

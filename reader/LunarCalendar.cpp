@@ -87,45 +87,58 @@ constexpr std::array<QStringView, 30> dayNames = {
 };
 // clang-format on
 
-struct LunarDate
-{
-    int year;
-    int month; // 1..12; a leap month carries the number of the month it follows
-    bool leap;
-    int day;
-};
+using LunarDate = LunarCalendar::Day;
 
 // Months are counted in the order they occur: the leap month after month L is the (L + 1)th, and
 // every later month is named one less than its place.
-LunarDate nameMonth(int year, int value, int ordinal, int day)
+LunarDate nameMonth(int year, int value, int ordinal, int day, int length)
 {
     if (hasLeapMonth(value)) {
         const int leapAfter = leapMonthAfter(value);
         if (ordinal == leapAfter + 1)
-            return { year, leapAfter, true, day };
+            return { year, leapAfter, true, day, length };
         if (ordinal > leapAfter + 1)
             --ordinal;
     }
-    return { year, ordinal, false, day };
+    return { year, ordinal, false, day, length };
 }
 
-std::optional<LunarDate> toLunar(QDate date)
+// Calls visit for each month of the table in order with its year, its value, its place in the
+// year and its length, until visit returns false.
+template <typename Visit> void forEachMonth(Visit &&visit)
 {
-    // Counted from 1 on 8 February 1921, the first day of the table's first year.
-    qint64 day = QDate(firstTableYear, 2, 8).daysTo(date) + 1;
-    if (day < 1)
-        return std::nullopt;
     for (std::size_t index = 0; index < yearTable.size(); ++index) {
         const int value = yearTable[index];
         const int months = hasLeapMonth(value) ? 13 : 12;
         for (int ordinal = 1; ordinal <= months; ++ordinal) {
             const int length = 29 + ((value >> (months - ordinal)) & 1);
-            if (day <= length)
-                return nameMonth(firstTableYear + int(index), value, ordinal, int(day));
-            day -= length;
+            if (!visit(firstTableYear + int(index), value, ordinal, length))
+                return;
         }
     }
-    return std::nullopt;
+}
+
+QDate firstTableDay()
+{
+    return QDate(firstTableYear, 2, 8);
+}
+
+std::optional<LunarDate> toLunar(QDate date)
+{
+    // Counted from 1 on 8 February 1921, the first day of the table's first year.
+    qint64 day = firstTableDay().daysTo(date) + 1;
+    if (day < 1)
+        return std::nullopt;
+    std::optional<LunarDate> found;
+    forEachMonth([&](int year, int value, int ordinal, int length) {
+        if (day <= length) {
+            found = nameMonth(year, value, ordinal, int(day), length);
+            return false;
+        }
+        day -= length;
+        return true;
+    });
+    return found;
 }
 
 QString toText(const LunarDate &date)
@@ -166,6 +179,21 @@ std::optional<QDate> storedDate(const QString &text)
 } // namespace
 
 namespace LunarCalendar {
+
+std::optional<Day> lunarDay(const QDate &date)
+{
+    return date.isValid() ? toLunar(date) : std::nullopt;
+}
+
+void forEachDay(const std::function<void(const QDate &, const Day &)> &visit)
+{
+    QDate date = firstTableDay();
+    forEachMonth([&](int year, int value, int ordinal, int length) {
+        for (int day = 1; day <= length; ++day, date = date.addDays(1))
+            visit(date, nameMonth(year, value, ordinal, day, length));
+        return true;
+    });
+}
 
 QString lunarText(int year, int month, int day)
 {

@@ -4,8 +4,27 @@
 #include <QStringView>
 
 #include <array>
+#include <functional>
+#include <optional>
+
+class QDate;
 
 namespace LunarCalendar {
+
+// A day of the lunar calendar.
+struct Day
+{
+    int year;
+    int month; // 1..12; a leap month carries the number of the month it follows
+    bool leap;
+    int day; // 1..30
+    int monthLength; // 29 or 30
+};
+
+// The lunar day of a Gregorian date the year table covers.
+std::optional<Day> lunarDay(const QDate &date);
+// Every day the year table covers, in order, with its lunar day.
+void forEachDay(const std::function<void(const QDate &, const Day &)> &visit);
 
 // The Chinese lunar date of a Gregorian date as the date line shows it, for example
 // "  农历丙戌年(狗) 十一月十八"; the empty text for a date the year table does not cover

@@ -3,6 +3,7 @@
 #include "storage/EntryRecord.h"
 
 class AppPaths;
+class Clock;
 class DiaryStore;
 class Prompter;
 class SettingsFile;
@@ -16,5 +17,6 @@ struct ReaderServices
     DiaryStore &store;
     Prompter &prompter;
     SoundPlayer &sound;
+    const Clock &clock;
     SortOrder sortOrder;
 };

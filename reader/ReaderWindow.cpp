@@ -3,12 +3,15 @@
 #include "appearance/ClickableLabel.h"
 #include "appearance/Skin.h"
 #include "platform/AppPaths.h"
+#include "platform/Clock.h"
 #include "platform/RichTextBox.h"
 #include "platform/SoundPlayer.h"
 #include "reader/ContentsPage.h"
 #include "reader/EntryPage.h"
 #include "reader/ListLabels.h"
 #include "reader/Marking.h"
+#include "reader/OnThisDay.h"
+#include "reader/WordMarks.h"
 #include "settings/SettingsCatalogue.h"
 #include "storage/DiaryStore.h"
 
@@ -112,6 +115,9 @@ void ReaderWindow::setupSearch()
     m_searchBox->setGeometry(40, 554, 150, 22);
     ClickableLabel *run = commandLabel(u"Label2"_s, u"搜索"_s, { 196, 556, 36, 18 });
     connect(run, &ClickableLabel::clicked, this, &ReaderWindow::search);
+    ClickableLabel *everywhere = commandLabel(u"Label3"_s, u"全文"_s, { 236, 556, 36, 18 });
+    everywhere->setToolTip(u"在日记的正文、标题、日期和天气里搜索"_s);
+    connect(everywhere, &ClickableLabel::clicked, this, &ReaderWindow::searchEverywhere);
 }
 
 void ReaderWindow::start()
@@ -132,6 +138,7 @@ QString ReaderWindow::markedEntryKey() const
 
 void ReaderWindow::clearPageBody()
 {
+    WordMarks::mark(m_entryPage->body(), {});
     m_entryPage->clearBody();
 }
 
@@ -160,6 +167,11 @@ void ReaderWindow::chooseFilter(int filter)
 {
     m_lists->markFilter(filter);
     const SortOrder order = m_services.sortOrder;
+    if (filter == ListLabels::onThisDayFilter) {
+        const QString days = OnThisDay::dayList(m_services.clock.now().date());
+        showList(EntryList::onThisDay(days, order), Failure::Report);
+        return;
+    }
     const EntryList lists[]
         = { EntryList::frequent(order), EntryList::all(order), EntryList::uncategorised(order) };
     showList(lists[filter], Failure::Report);
@@ -185,8 +197,19 @@ void ReaderWindow::search()
     showList(EntryList::search(word, m_services.sortOrder), Failure::Quiet);
 }
 
+void ReaderWindow::searchEverywhere()
+{
+    const QString word = m_searchBox->text().trimmed();
+    if (word.isEmpty())
+        return;
+    m_lists->unmarkAll();
+    pageTurnSound();
+    showList(EntryList::fullText(word, m_services.sortOrder), Failure::Report);
+}
+
 void ReaderWindow::showList(const EntryList &list, Failure failure)
 {
+    m_markedWord = list.kind == EntryList::Kind::FullText ? list.value : QString();
     const StoreResult<QList<EntrySummary>> entries = m_pager.open(list);
     if (!entries) {
         m_contents->clear();
@@ -198,6 +221,21 @@ void ReaderWindow::showList(const EntryList &list, Failure failure)
     }
     m_failureNotice.succeeded();
     fillContents(*entries, 0, failure);
+    if (entries->isEmpty())
+        m_contents->showNotice(emptyListNotice(list));
+}
+
+// Lists the user chose by a word or a day say so when they are empty; the others stay blank.
+QString ReaderWindow::emptyListNotice(const EntryList &list)
+{
+    switch (list.kind) {
+    case EntryList::Kind::FullText:
+        return u"没有找到含有“%1”的日记"_s.arg(list.value);
+    case EntryList::Kind::OnThisDay:
+        return u"往年的今天没有写过日记"_s;
+    default:
+        return {};
+    }
 }
 
 // A list that shows no entry leaves the entry page as it was.
@@ -223,7 +261,10 @@ bool ReaderWindow::showEntry(const QString &key, Failure failure)
     // An entry removed meanwhile leaves the page as it was.
     if (!entry->has_value())
         return false;
+    // The marks hold cursors into the shown document, which the next entry's replaces.
+    WordMarks::mark(m_entryPage->body(), {});
     m_entryPage->show(**entry);
+    WordMarks::mark(m_entryPage->body(), m_markedWord);
     return true;
 }
 

@@ -60,7 +60,9 @@ private:
     void chooseFilter(int filter);
     void chooseCategory(int category);
     void search();
+    void searchEverywhere();
     void showList(const EntryList &list, Failure failure);
+    static QString emptyListNotice(const EntryList &list);
     void fillContents(const QList<EntrySummary> &entries, int line, Failure failure);
     bool showEntry(const QString &key, Failure failure);
     void showLine(int line, Failure failure);
@@ -78,6 +80,8 @@ private:
     ContentsPager m_pager;
     ContentsPage *m_contents = nullptr;
     std::unique_ptr<EntryPage> m_entryPage;
+    // The word of a full-text list, marked in every entry it shows.
+    QString m_markedWord;
     ListLabels *m_lists = nullptr;
     QLineEdit *m_searchBox = nullptr;
     QLabel *m_contentsNumber = nullptr; // Label4

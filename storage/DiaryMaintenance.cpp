@@ -255,11 +255,12 @@ StoreStatus DiaryMaintenance::rewrite(const DatabaseKey &targetKey, const Progre
 {
     // Held until the rename, so that nothing is saved to the diary that the copy would lack.
     DiaryLock lock;
+    // The index keeps the words of changed and deleted entries until its parts are merged, which
+    // is a save like any other, before the copy shuts everyone out.
+    if (auto problem = FullTextIndex::optimize(m_file, m_key))
+        return *problem;
     if (auto problem = lock.take(m_file, m_key, DiaryLock::Kind::Exclusive))
         return *problem;
-    // The index keeps the words of changed and deleted entries until its parts are merged.
-    if (!FullTextIndex::optimize(lock.connection()))
-        return StoreError::fromEngine(m_file, lock.connection().failure());
     const std::optional<QString> target
         = DiaryTemporaries::create(m_file, DiaryTemporaries::Purpose::Compacting);
     if (!target)

@@ -357,12 +357,27 @@ StoreResult<qint64> DiaryStore::changeEntry(
     return changed;
 }
 
+StoreResult<bool> DiaryStore::hasFullTextIndex()
+{
+    Operation op(*this, Transaction::Kind::Read, QueryCatalogue::hasFullTextIndex);
+    if (op.failed())
+        return op.error();
+    const bool indexed
+        = op.statement().step() == Statement::Step::Row && op.statement().integer(0) > 0;
+    if (!op.commit())
+        return op.error();
+    return indexed;
+}
+
 StoreResult<QList<EntrySummary>> DiaryStore::listEntries(const EntryList &list)
 {
-    if (auto failure = connect())
-        return *failure;
-    const bool indexed
-        = list.kind == EntryList::Kind::FullText && FullTextIndex::exists(*m_connection);
+    bool indexed = false;
+    if (list.kind == EntryList::Kind::FullText) {
+        const StoreResult<bool> hasIndex = hasFullTextIndex();
+        if (!hasIndex)
+            return hasIndex.error();
+        indexed = *hasIndex;
+    }
     const QueryCatalogue::ListQuery &query = list.kind == EntryList::Kind::FullText && !indexed
         ? QueryCatalogue::fullTextScanQuery()
         : QueryCatalogue::listQuery(list.kind);

@@ -48,6 +48,9 @@ public:
     StoreResult<bool> updateEntry(const QString &key, const EntryRecord &entry);
     StoreResult<bool> deleteEntry(const QString &key);
     StoreResult<QList<EntrySummary>> listEntries(const EntryList &list);
+    // Whether the diary has its full-text index, without which a full-text search reads every
+    // entry.
+    StoreResult<bool> hasFullTextIndex();
 
     StoreResult<DraftRecord> readDraft();
     StoreStatus writeDraft(const DraftRecord &draft);

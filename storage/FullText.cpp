@@ -111,13 +111,47 @@ std::vector<Character> bodyCharacters(const char *input, int bytes)
     return characters;
 }
 
-// Every pair of neighbours in a stretch between separators is a token, in order, so a query's
-// pairs in a row are the query itself. A stored stretch also ends in its last character with
-// the end mark, so a one-character query, which looks for tokens beginning with its character,
-// finds it at the end of a stretch as well.
+// Latin letters and digits, once folded: an alphabet so small that nearly every entry holds
+// each pair of them, so a pair alone would make the index read most of itself for a Latin word.
+bool narrow(char32_t folded)
+{
+    return (folded >= U'a' && folded <= U'z') || (folded >= U'0' && folded <= U'9');
+}
+
+// The token at a place in a stretch: the character and its neighbour, and the one after that as
+// well where all three are Latin letters or digits. Which it is depends on the text after the
+// place only within the token, so a query's tokens in a row are the query itself.
+template <typename Folded> std::size_t tokenLength(Folded &&folded, std::size_t at, std::size_t end)
+{
+    return at + 2 < end && narrow(folded(at)) && narrow(folded(at + 1)) && narrow(folded(at + 2))
+        ? 3
+        : 2;
+}
+
+// A query whose last two characters are Latin letters or digits not covered by a token of three
+// ends in a pair that the text may follow with a third: it is looked for as the beginning of a
+// token.
+template <typename Folded> bool endsInOpenPair(Folded &&folded, std::size_t length)
+{
+    return length >= 2 && narrow(folded(length - 2)) && narrow(folded(length - 1))
+        && (length == 2 || !narrow(folded(length - 3)));
+}
+
+// A stored stretch gives a token at every place but its last, where it ends in its last
+// character with the end mark, so a one-character query, which looks for tokens beginning with
+// its character, finds it there too. A query gives the tokens that cover it and no more.
 std::vector<Token> tokens(const std::vector<Character> &characters, bool query)
 {
+    const auto folded = [&characters](std::size_t at) { return characters[at].folded; };
     std::vector<Token> found;
+    const auto add = [&](std::size_t at, std::size_t length, bool endMark) {
+        Token token { {}, characters[at].start, characters[at + length - 1].end };
+        for (std::size_t i = at; i < at + length; ++i)
+            appendUtf8(token.bytes, characters[i].folded);
+        if (endMark)
+            appendUtf8(token.bytes, stretchEnd);
+        found.push_back(std::move(token));
+    };
     std::size_t start = 0;
     while (start < characters.size()) {
         if (characters[start].separator) {
@@ -127,20 +161,16 @@ std::vector<Token> tokens(const std::vector<Character> &characters, bool query)
         std::size_t end = start;
         while (end < characters.size() && !characters[end].separator)
             ++end;
-        for (std::size_t i = start; i + 1 < end; ++i) {
-            Token token { {}, characters[i].start, characters[i + 1].end };
-            appendUtf8(token.bytes, characters[i].folded);
-            appendUtf8(token.bytes, characters[i + 1].folded);
-            found.push_back(std::move(token));
+        std::size_t covered = start;
+        for (std::size_t at = start; at + 1 < end && (!query || covered < end); ++at) {
+            const std::size_t length = tokenLength(folded, at, end);
+            add(at, length, false);
+            covered = at + length;
         }
-        const Character &last = characters[end - 1];
-        if (!query || end - start == 1) {
-            Token token { {}, last.start, last.end };
-            appendUtf8(token.bytes, last.folded);
-            if (!query)
-                appendUtf8(token.bytes, stretchEnd);
-            found.push_back(std::move(token));
-        }
+        if (!query)
+            add(end - 1, 1, true);
+        else if (end - start == 1)
+            add(start, 1, false);
         start = end;
     }
     return found;
@@ -188,8 +218,8 @@ int closeCursor(TokenizerCursor *cursor)
     return SQLITE_OK;
 }
 
-int nextToken(TokenizerCursor *base, const char **token, int *bytes, int *start, int *end,
-    int *position)
+int nextToken(
+    TokenizerCursor *base, const char **token, int *bytes, int *start, int *end, int *position)
 {
     auto *cursor = reinterpret_cast<Cursor *>(base);
     if (cursor->next >= cursor->tokens.size())
@@ -204,9 +234,8 @@ int nextToken(TokenizerCursor *base, const char **token, int *bytes, int *start,
     return SQLITE_OK;
 }
 
-constexpr TokenizerModule tokenizerModule {
-    0, createTokenizer, destroyTokenizer, openCursor, closeCursor, nextToken
-};
+constexpr TokenizerModule tokenizerModule { 0, createTokenizer, destroyTokenizer, openCursor,
+    closeCursor, nextToken };
 
 } // namespace
 
@@ -289,8 +318,10 @@ QByteArray matchExpression(QStringView word)
                                                   : character;
         query += QString::fromUcs4(&quoted, 1);
     }
-    // One character is found as the first of any pair, which the index's prefix search finds.
-    if (word.toUcs4().size() == 1)
+    // One character is found as the beginning of any token, as is a pair that may go on.
+    const QList<uint> folded = FullText::folded(word).toUcs4();
+    const auto at = [&folded](std::size_t index) { return char32_t(folded[qsizetype(index)]); };
+    if (folded.size() == 1 || endsInOpenPair(at, std::size_t(folded.size())))
         query += u'*';
     return '"' + query.toUtf8() + '"';
 }

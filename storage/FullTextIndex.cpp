@@ -1,13 +1,13 @@
 #include "storage/FullTextIndex.h"
 
+#include "storage/QueryCatalogue.h"
 #include "storage/Sqlite.h"
 
 namespace FullTextIndex {
 
 bool exists(Sqlite::Connection &connection)
 {
-    Sqlite::Statement statement(connection,
-        "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'entry_words'");
+    Sqlite::Statement statement(connection, QueryCatalogue::hasFullTextIndex);
     return statement.step() == Sqlite::Statement::Step::Row && statement.integer(0) > 0;
 }
 
@@ -27,10 +27,18 @@ bool add(Sqlite::Connection &connection, qint64 entryId)
         .run();
 }
 
-bool optimize(Sqlite::Connection &connection)
+std::optional<StoreError> optimize(const QString &databaseFile, const DatabaseKey &key)
 {
-    return !exists(connection)
-        || connection.execute("INSERT INTO entry_words (entry_words) VALUES ('optimize')");
+    Sqlite::Connection connection;
+    if (!connection.open(databaseFile, key, false))
+        return StoreError::fromEngine(databaseFile, connection.failure());
+    Sqlite::Transaction transaction(connection, Sqlite::Transaction::Kind::Write);
+    if (!transaction.isActive() || !exists(connection))
+        return std::nullopt;
+    if (!connection.execute("INSERT INTO entry_words (entry_words) VALUES ('optimize')")
+        || !transaction.commit())
+        return StoreError::fromEngine(databaseFile, connection.failure());
+    return std::nullopt;
 }
 
 StoreStatus build(const QString &databaseFile, const DatabaseKey &key, const Progress &progress)

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class DatabaseKey;
 
@@ -24,14 +25,15 @@ inline constexpr const char *createTable
 bool exists(Sqlite::Connection &connection);
 bool remove(Sqlite::Connection &connection, qint64 entryId);
 bool add(Sqlite::Connection &connection, qint64 entryId);
-// Merges the index into one part without the words of entries since changed or deleted; true
-// when there is no index.
-bool optimize(Sqlite::Connection &connection);
+// Merges the index into one part without the words of entries since changed or deleted, in a
+// transaction of its own; nothing to do for a diary without the index.
+std::optional<StoreError> optimize(const QString &databaseFile, const DatabaseKey &key);
 
 using Progress = std::function<void(qint64 done, qint64 total)>;
 
 // Makes the index of a diary that has none, all in one transaction: a failure or a power cut
 // leaves the diary as it was, and searches then read the entries themselves.
-StoreStatus build(const QString &databaseFile, const DatabaseKey &key, const Progress &progress = {});
+StoreStatus build(
+    const QString &databaseFile, const DatabaseKey &key, const Progress &progress = {});
 
 } // namespace FullTextIndex

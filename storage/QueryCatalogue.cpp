@@ -28,12 +28,13 @@ constexpr ListQuery listQueries[] = {
     // them in order, stopping once the page is full.
     VELLUMINE_LIST_QUERY(FullText, true, "INDEXED BY book1_by_key ",
         "WHERE id IN (SELECT docid FROM entry_words WHERE entry_words MATCH ?1)"),
-    VELLUMINE_LIST_QUERY(OnThisDay, true, "INDEXED BY book1_by_key ", "WHERE diary_on_day(rs2, ?1)"),
+    VELLUMINE_LIST_QUERY(
+        OnThisDay, true, "INDEXED BY book1_by_key ", "WHERE diary_on_day(rs2, ?1)"),
 };
 
 // A diary whose index could not be made is searched entry by entry, every body read.
-constexpr ListQuery fullTextScan = VELLUMINE_LIST_QUERY(FullText, true, "INDEXED BY book1_by_key ",
-    "WHERE diary_text_match(rs1, rs2, rs6, rs7, ?1)");
+constexpr ListQuery fullTextScan = VELLUMINE_LIST_QUERY(
+    FullText, true, "INDEXED BY book1_by_key ", "WHERE diary_text_match(rs1, rs2, rs6, rs7, ?1)");
 
 #undef VELLUMINE_LIST_QUERY
 

@@ -35,6 +35,9 @@ inline constexpr const char *replaceRecovery
       "category, frequent, date, time, body) VALUES (1, ?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10)";
 inline constexpr const char *deleteRecovery = "DELETE FROM recovery";
 
+inline constexpr const char *hasFullTextIndex
+    = "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'entry_words'";
+
 inline constexpr const char *selectAccount = "SELECT * FROM book3 WHERE id = 1";
 inline constexpr const char *updatePassword = "UPDATE book3 SET rs1 = ?1 WHERE id = 1";
 inline constexpr const char *updateRememberPassword = "UPDATE book3 SET rs2 = ?1 WHERE id = 1";
@@ -52,8 +55,8 @@ inline constexpr const char *mergeCategories
 inline constexpr const char *clearCategory = "UPDATE book1 SET rs9 = '' WHERE rs9 = ?1";
 
 // The statement of one contents page of a list, in either order: ?1 is the category name, the
-// search word, the index query or the days where the list has one, ?2 the number of lines on a page, ?3 the number of entries
-// on the pages before it.
+// search word, the index query or the days where the list has one, ?2 the number of lines on a
+// page, ?3 the number of entries on the pages before it.
 struct ListQuery
 {
     EntryList::Kind kind;
@@ -72,6 +75,7 @@ const ListQuery &listQuery(EntryList::Kind kind);
 const ListQuery &fullTextScanQuery();
 
 // The row the statements above find by key.
-inline constexpr const char *selectEntryId = "SELECT id FROM book1 WHERE rs8 = ?1 ORDER BY id LIMIT 1";
+inline constexpr const char *selectEntryId
+    = "SELECT id FROM book1 WHERE rs8 = ?1 ORDER BY id LIMIT 1";
 
 } // namespace QueryCatalogue

@@ -69,6 +69,15 @@ public:
             addEntry(day, titleOf(day), category, frequent);
     }
 
+    // An entry on the date, its title the date in ISO form.
+    void addEntryOn(const QDate &date, const QString &body = u"平常的一天"_s)
+    {
+        const EntryRecord entry { rtfOf(body), date.toString(u"yyyy年MM月dd日"_s), u"12:00:00"_s,
+            u"晴"_s, date.toString(Qt::ISODate), date.toString(u"yyyyMMdd120000"_s), QString(),
+            u"1"_s };
+        QVERIFY(store.insertEntry(entry).ok());
+    }
+
     void addEntry(int day, const QString &title, const QString &category = QString(),
         const QString &frequent = u"1"_s, const QByteArray &body = QByteArray())
     {
@@ -79,7 +88,8 @@ public:
 
     ReaderWindow &open(SortOrder order = SortOrder::Ascending)
     {
-        reader.reset(new ReaderWindow({ folder.paths(), settings, store, prompter, sound, order }));
+        reader.reset(
+            new ReaderWindow({ folder.paths(), settings, store, prompter, sound, clock, order }));
         return *reader;
     }
 
@@ -135,6 +145,7 @@ public:
     SettingsFile settings { folder.paths().settings() };
     ScriptedPrompter prompter;
     RecordingSoundPlayer sound;
+    FixedClock clock { QDateTime(QDate(2026, 3, 1), QTime(9, 0)) };
     DiaryStore store;
     std::unique_ptr<ReaderWindow> reader;
 };
@@ -166,6 +177,9 @@ private slots:
     void search_data();
     void search();
     void blankSearchChangesNothing();
+    void searchEverywhere();
+    void onThisDay_data();
+    void onThisDay();
     void contentsPagesReachTheWholeList();
     void entryLabelsCrossContentsPages();
     void failingDiaryIsToldOnce();
@@ -478,6 +492,129 @@ void TestReaderWindow::search()
         QCOMPARE(f.marked(), QStringList({ u"my(0)"_s }));
         QCOMPARE(f.bodyText(), titles.constFirst());
     }
+}
+
+void TestReaderWindow::searchEverywhere()
+{
+    Fixture f;
+    f.addEntry(1, u"元旦"_s, QString(), u"1"_s, rtfOf(u"去西湖散步。西湖的雪。"_s));
+    f.addEntry(2, u"西湖"_s, QString(), u"1"_s, rtfOf(u"在家读书"_s));
+    f.addEntry(3, u"读书"_s, QString(), u"1"_s, rtfOf(u"Hangzhou 的西湖"_s));
+    ReaderWindow &reader = f.open();
+    auto *box = reader.findChild<QLineEdit *>(u"Text1"_s);
+    const auto titles = [&f] {
+        QStringList shown;
+        for (const QString &caption : f.captions())
+            shown.append(caption.mid(dateOf(1).size() + leader().size()));
+        return shown;
+    };
+
+    // "搜索" keeps to dates and titles.
+    box->setText(u" 西湖 "_s);
+    f.click(u"Label2"_s);
+    QCOMPARE(titles(), QStringList { u"西湖"_s });
+    QVERIFY(reader.pageBody().extraSelections().isEmpty());
+
+    f.sound.clear();
+    f.click(u"Label3"_s);
+    QCOMPARE(f.text(u"Label3"_s), u"全文"_s);
+    QCOMPARE(titles(), (QStringList { u"元旦"_s, u"西湖"_s, u"读书"_s }));
+    QCOMPARE(f.sound.played().size(), 1);
+    QCOMPARE(f.marked(), QStringList { u"my(0)"_s });
+    // Every place of the word in the shown entry is marked, and the marks are not the entry's.
+    const QList<QTextEdit::ExtraSelection> marks = reader.pageBody().extraSelections();
+    QCOMPARE(marks.size(), 2);
+    for (const QTextEdit::ExtraSelection &mark : marks)
+        QCOMPARE(mark.cursor.selectedText(), u"西湖"_s);
+    QVERIFY(!Rtf::write(*reader.pageBody().document()).contains("highlight"));
+    f.click(u"my(2)"_s);
+    QCOMPARE(reader.pageBody().extraSelections().size(), 1);
+    f.click(u"my(1)"_s);
+    QVERIFY(reader.pageBody().extraSelections().isEmpty());
+
+    box->setText(u"HANGZHOU"_s);
+    f.click(u"Label3"_s);
+    QCOMPARE(titles(), QStringList { u"读书"_s });
+    QCOMPARE(reader.pageBody().extraSelections().constFirst().cursor.selectedText(), u"Hangzhou"_s);
+
+    // Nothing found: the page says so on a line that is no entry; the entry page stays.
+    box->setText(u"雷峰塔"_s);
+    f.click(u"Label3"_s);
+    QVERIFY(f.captions().isEmpty());
+    QCOMPARE(
+        reader.findChild<QLabel *>(u"contentsNotice"_s)->text(), u"没有找到含有“雷峰塔”的日记"_s);
+    QVERIFY(!reader.findChild<QLabel *>(u"contentsNotice"_s)->isHidden());
+    QCOMPARE(f.bodyText(), u"Hangzhou 的西湖"_s);
+    QVERIFY(reader.markedEntryKey().isEmpty());
+
+    // Another list takes the notice and the marks away.
+    f.click(u"Label9(1)"_s);
+    QVERIFY(reader.findChild<QLabel *>(u"contentsNotice"_s)->isHidden());
+    QVERIFY(reader.pageBody().extraSelections().isEmpty());
+
+    f.sound.clear();
+    box->setText(u"  "_s);
+    f.click(u"Label3"_s);
+    QVERIFY(f.sound.played().isEmpty());
+    QCOMPARE(f.captions().size(), 3);
+}
+
+void TestReaderWindow::onThisDay_data()
+{
+    QTest::addColumn<QDate>("today");
+    QTest::addColumn<QList<QDate>>("written");
+    QTest::addColumn<QStringList>("listed");
+    // 17 February 2026 is 正月初一, as were 29 January 2025, 10 February 2024 and 22 January 2023.
+    QTest::newRow("the same day, and the lunar new year of other years")
+        << QDate(2026, 2, 17)
+        << QList<QDate> { QDate(2023, 1, 22), QDate(2024, 2, 10), QDate(2025, 1, 29),
+               QDate(2025, 2, 16), QDate(2025, 2, 17) }
+        << QStringList { u"2023-01-22"_s, u"2024-02-10"_s, u"2025-01-29"_s, u"2025-02-17"_s };
+    // 19 March 2026 is 二月初一; in 2023 二月初一 was 20 February and 闰二月初一 22 March.
+    QTest::newRow("a leap month counts as its month")
+        << QDate(2026, 3, 19)
+        << QList<QDate> { QDate(2023, 2, 20), QDate(2023, 3, 19), QDate(2023, 3, 21),
+               QDate(2023, 3, 22) }
+        << QStringList { u"2023-02-20"_s, u"2023-03-19"_s, u"2023-03-22"_s };
+    QTest::newRow("29 February on the 28th of a common year")
+        << QDate(2027, 2, 28)
+        << QList<QDate> { QDate(2023, 2, 28), QDate(2024, 2, 29), QDate(2025, 3, 1) }
+        << QStringList { u"2023-02-28"_s, u"2024-02-29"_s };
+    QTest::newRow("29 February only on the 29th of a leap year")
+        << QDate(2028, 2, 29) << QList<QDate> { QDate(2024, 2, 29), QDate(2027, 2, 28) }
+        << QStringList { u"2024-02-29"_s };
+    // 14 June 2026 is 四月廿九, the last day of a month of 29 days; 四月 of 2023 had 30.
+    QTest::newRow("the thirtieth on the last day of a short month")
+        << QDate(2026, 6, 14)
+        << QList<QDate> { QDate(2023, 6, 16), QDate(2023, 6, 17), QDate(2023, 6, 18) }
+        << QStringList { u"2023-06-16"_s, u"2023-06-17"_s };
+    QTest::newRow("nothing on this day")
+        << QDate(2026, 8, 8) << QList<QDate> { QDate(2025, 8, 9), QDate(2026, 8, 7) }
+        << QStringList {};
+}
+
+void TestReaderWindow::onThisDay()
+{
+    QFETCH(QDate, today);
+    QFETCH(QList<QDate>, written);
+    QFETCH(QStringList, listed);
+    Fixture f;
+    for (const QDate &date : written)
+        f.addEntryOn(date);
+    f.clock.set(QDateTime(today, QTime(21, 30)));
+    f.open();
+    f.click(u"Label9(3)"_s);
+
+    QCOMPARE(f.text(u"Label9(3)"_s), u"那年今日"_s);
+    QCOMPARE(f.marked().contains(u"Label9(3)"_s), true);
+    QStringList shown;
+    for (const QString &caption : f.captions())
+        shown.append(caption.mid(dateOf(1).size() + leader().size()));
+    QCOMPARE(shown, listed);
+    const QLabel *notice = f.reader->findChild<QLabel *>(u"contentsNotice"_s);
+    QCOMPARE(!notice->isHidden(), listed.isEmpty());
+    if (listed.isEmpty())
+        QCOMPARE(notice->text(), u"往年的今天没有写过日记"_s);
 }
 
 void TestReaderWindow::blankSearchChangesNothing()

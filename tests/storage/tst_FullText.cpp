@@ -38,8 +38,8 @@ QByteArray body(const QString &text)
     return Rtf::write(document);
 }
 
-EntryRecord entry(const QString &key, const QString &title, const QString &text,
-    const QString &weather = u"晴"_s)
+EntryRecord entry(
+    const QString &key, const QString &title, const QString &text, const QString &weather = u"晴"_s)
 {
     const QDateTime moment = QDateTime::fromString(key, u"yyyyMMddHHmmss"_s);
     return { body(text), moment.toString(u"yyyy年MM月dd日"_s), moment.toString(u"HH:mm:ss"_s),
@@ -117,7 +117,8 @@ void FullTextTest::fillFixture()
         entry(u"20260101080000"_s, u"元旦"_s, u"西湖边散步，看见断桥残雪。"_s),
         entry(u"20260102080000"_s, u"读书"_s, u"今天读完了一本书，名叫《湖边》。"_s),
         entry(u"20260103080000"_s, u"旅行"_s, u"我们去了西[湖]和灵隐寺，晚上回杭州"_s),
-        entry(u"20260104080000"_s, u"灵隐"_s, u"Trip to HangZhou with Anna, it's cold. Room 2026, 50% off_sale"_s),
+        entry(u"20260104080000"_s, u"灵隐"_s,
+            u"Trip to HangZhou with Anna, it's cold. Room 2026, 50% off_sale"_s),
         entry(u"20260105080000"_s, u"ＡＢＣ"_s, u"全角数字２０２７和ｈａｎｇｚｈｏｕ"_s, u"小雨"_s),
         entry(u"20260106080000"_s, u"平常的一天"_s, u"第一行\n第二行写的是 \"引号\" 和 *星号*"_s),
     };
@@ -143,7 +144,8 @@ void FullTextTest::findsWords_data()
     const QString fourth = u"20260104080000"_s;
     const QString fifth = u"20260105080000"_s;
     const QString sixth = u"20260106080000"_s;
-    QTest::newRow("one character at the start of a body") << u"西"_s << QStringList { first, third };
+    QTest::newRow("one character at the start of a body")
+        << u"西"_s << QStringList { first, third };
     QTest::newRow("one character at the end of a body") << u"州"_s << QStringList { third };
     QTest::newRow("one character in the middle") << u"桥"_s << QStringList { first };
     QTest::newRow("two characters at the start") << u"西湖"_s << QStringList { first, third };
@@ -156,9 +158,8 @@ void FullTextTest::findsWords_data()
     QTest::newRow("date text") << u"2026年01月03"_s << QStringList { third };
     QTest::newRow("Latin in mixed case") << u"hangzhou"_s << QStringList { fourth, fifth };
     QTest::newRow("Latin upper case") << u"ANNA"_s << QStringList { fourth };
-    QTest::newRow("full-width digits find half-width") << u"２０２６"_s
-                                                      << QStringList { first, second, third,
-                                                             fourth, fifth, sixth };
+    QTest::newRow("full-width digits find half-width")
+        << u"２０２６"_s << QStringList { first, second, third, fourth, fifth, sixth };
     QTest::newRow("half-width digits find full-width") << u"2027"_s << QStringList { fifth };
     QTest::newRow("full-width Latin title") << u"abc"_s << QStringList { fifth };
     QTest::newRow("apostrophe") << u"it's"_s << QStringList { fourth };
@@ -169,6 +170,12 @@ void FullTextTest::findsWords_data()
     QTest::newRow("asterisk") << u"*星"_s << QStringList { sixth };
     QTest::newRow("one asterisk") << u"*"_s << QStringList { sixth };
     QTest::newRow("blank inside") << u"to Hang"_s << QStringList { fourth };
+    QTest::newRow("one Latin letter") << u"Z"_s << QStringList { fourth, fifth };
+    QTest::newRow("two Latin letters that go on") << u"ng"_s << QStringList { fourth, fifth };
+    QTest::newRow("two Latin letters at the end of a word") << u"ip"_s << QStringList { fourth };
+    QTest::newRow("Latin in the middle of a word") << u"ngzho"_s << QStringList { fourth, fifth };
+    QTest::newRow("Latin then Chinese") << u"u 的"_s << QStringList {};
+    QTest::newRow("digits then Chinese") << u"27和"_s << QStringList { fifth };
     QTest::newRow("not across a line break") << u"行第"_s << QStringList {};
     QTest::newRow("no match") << u"雷峰塔"_s << QStringList {};
     QTest::newRow("no match of a known pair out of order") << u"湖西"_s << QStringList {};
@@ -201,8 +208,8 @@ void FullTextTest::indexFollowsEveryChange()
     QCOMPARE(search(*m_store, u"西湖"_s), QStringList { u"20260103080000"_s });
     // Of entries sharing a key, the one changed is the one whose words change.
     QVERIFY(m_store->insertEntry(entry(u"20260103080000"_s, u"又一篇"_s, u"苏堤春晓"_s)).ok());
-    QVERIFY(*m_store->updateEntry(u"20260103080000"_s,
-        entry(u"20260103080000"_s, u"旅行"_s, u"平湖秋月"_s)));
+    QVERIFY(*m_store->updateEntry(
+        u"20260103080000"_s, entry(u"20260103080000"_s, u"旅行"_s, u"平湖秋月"_s)));
     QCOMPARE(search(*m_store, u"苏堤"_s), QStringList { u"20260103080000"_s });
     QCOMPARE(search(*m_store, u"平湖秋月"_s), QStringList { u"20260103080000"_s });
     QCOMPARE(search(*m_store, u"灵隐寺"_s), QStringList {});
@@ -221,7 +228,8 @@ void FullTextTest::compactionAndReencryptionKeepTheIndex()
     const DatabaseKey other(raw, DatabaseKey::Salt {});
     QVERIFY(DiaryMaintenance(path, DatabaseKey::builtIn()).reencrypt(other).ok());
     DiaryStore reopened(path, other);
-    QCOMPARE(search(reopened, u"西湖"_s), (QStringList { u"20260101080000"_s, u"20260103080000"_s }));
+    QCOMPARE(
+        search(reopened, u"西湖"_s), (QStringList { u"20260101080000"_s, u"20260103080000"_s }));
     QVERIFY(reopened.insertEntry(entry(u"20260301080000"_s, u"新"_s, u"三潭印月"_s)).ok());
     QCOMPARE(search(reopened, u"印月"_s), QStringList { u"20260301080000"_s });
 }
@@ -234,7 +242,9 @@ void FullTextTest::olderBackupGetsItsIndexBuilt()
     QVERIFY(QFile::copy(path, backup));
     dropIndex(backup);
     QVERIFY(m_store->insertEntry(entry(u"20260301080000"_s, u"新"_s, u"三潭印月"_s)).ok());
-    QVERIFY(DiaryMaintenance(path, DatabaseKey::builtIn()).restore(backup, DatabaseKey::builtIn()).ok());
+    QVERIFY(DiaryMaintenance(path, DatabaseKey::builtIn())
+                .restore(backup, DatabaseKey::builtIn())
+                .ok());
     QVERIFY(!hasIndex(path));
     // Until the index is built the search reads the entries themselves.
     QCOMPARE(search(*m_store, u"印月"_s), QStringList {});
@@ -249,7 +259,8 @@ void FullTextTest::olderBackupGetsItsIndexBuilt()
     QCOMPARE(search(*m_store, u"杭州"_s), QStringList { u"20260103080000"_s });
     // Built once: a second build changes nothing.
     QVERIFY(FullTextIndex::build(path, DatabaseKey::builtIn()).ok());
-    QCOMPARE(search(*m_store, u"西湖"_s), (QStringList { u"20260101080000"_s, u"20260103080000"_s }));
+    QCOMPARE(
+        search(*m_store, u"西湖"_s), (QStringList { u"20260101080000"_s, u"20260103080000"_s }));
 }
 
 void FullTextTest::failedBuildLeavesDiary()
@@ -274,7 +285,7 @@ void FullTextTest::failedBuildLeavesDiary()
 void FullTextTest::indexAgreesWithReadingEveryEntry()
 {
     QRandomGenerator random(1969);
-    const QString alphabet = u"天地人和西湖山水日月abcAB１2 ，。"_s;
+    const QString alphabet = u"天地人和西湖山水日月abcAB１2abab ，。"_s;
     const auto text = [&](int length) {
         QString made;
         for (int i = 0; i < length; ++i)
@@ -284,7 +295,8 @@ void FullTextTest::indexAgreesWithReadingEveryEntry()
     QList<EntryRecord> entries;
     QStringList texts;
     for (int i = 0; i < 120; ++i) {
-        const QString key = QDateTime(QDate(2020, 1, 1), QTime(8, 0)).addDays(i).toString(u"yyyyMMddHHmmss"_s);
+        const QString key
+            = QDateTime(QDate(2020, 1, 1), QTime(8, 0)).addDays(i).toString(u"yyyyMMddHHmmss"_s);
         QString written = text(random.bounded(1, 60));
         if (random.bounded(4) == 0)
             written.insert(random.bounded(written.size()), u'\n');
@@ -307,8 +319,7 @@ void FullTextTest::indexAgreesWithReadingEveryEntry()
         if (source.key.isEmpty() || sourceText.isEmpty())
             continue;
         const int start = random.bounded(sourceText.size());
-        const QString word
-            = sourceText.mid(start, random.bounded(1, 6)).trimmed();
+        const QString word = sourceText.mid(start, random.bounded(1, 6)).trimmed();
         // The search box holds one line.
         if (word.isEmpty() || word.contains(u'\n'))
             continue;

@@ -1,5 +1,6 @@
 #include "format/DocumentPicture.h"
 #include "platform/AppPaths.h"
+#include "platform/Clock.h"
 #include "platform/RichTextBox.h"
 #include "reader/ReaderWindow.h"
 #include "settings/SettingsFile.h"
@@ -523,8 +524,9 @@ void PictureInserterTest::emoticonIsSavedAndStillAnimatesInTheReader()
     f.writer.reset();
 
     RecordingSoundPlayer sound;
+    const SystemClock clock;
     ReaderWindow reader(
-        { f.folder.paths(), f.settings, f.store, f.prompter, sound, SortOrder::Ascending });
+        { f.folder.paths(), f.settings, f.store, f.prompter, sound, clock, SortOrder::Ascending });
     reader.show();
     QVERIFY(QTest::qWaitForWindowExposed(&reader));
     const RichTextBox &page = reader.pageBody();
