@@ -14,7 +14,7 @@
 #include "format/Rtf.h"
 #include "platform/AppPaths.h"
 #include "platform/RichTextBox.h"
-#include "platform/SoundEffectPlayer.h"
+#include "platform/SoundModulePlayer.h"
 #include "reader/ReaderWindow.h"
 #include "settings/SettingsFile.h"
 #include "storage/DatabaseKey.h"
@@ -46,7 +46,7 @@ struct Bench
     SettingsFile settings { paths.settings() };
     DiaryStore store { BenchDiary::databasePath(), DatabaseKey::builtIn() };
     AbortingPrompter prompter;
-    SoundEffectPlayer sound;
+    SoundModulePlayer sound { QStringLiteral(VELLUMINE_SOUND_MODULE) };
 
     std::unique_ptr<ReaderWindow> openReader()
     {
