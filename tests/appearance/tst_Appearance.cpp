@@ -127,6 +127,10 @@ void AppearanceTest::skinLoading_data()
     QTest::newRow("JPEG named .Bskin") << u"海豚.Bskin"_s << encoded(green, "JPEG") << true;
     QTest::newRow("PNG named .Bskin") << u"青.Bskin"_s << encoded(green, "PNG") << true;
     QTest::newRow("no extension") << u"海豚"_s << encoded(green, "PNG") << true;
+    QTest::newRow("JPEG named .png") << u"海豚.png"_s << encoded(green, "JPEG") << true;
+    QTest::newRow("BMP, told by the plugins") << u"青.Bskin"_s << encoded(green, "BMP") << true;
+    QTest::newRow("JPEG start and nothing else")
+        << u"半.Bskin"_s << QByteArray("\xff\xd8\xff\xe0", 4) << false;
     QTest::newRow("missing file") << u"海豚.Bskin"_s << QByteArray() << false;
     QTest::newRow("not a picture")
         << u"坏.Bskin"_s << QByteArray("GIF89a this is no picture") << false;
