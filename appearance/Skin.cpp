@@ -65,6 +65,10 @@ QImage readSharpest(const QString &path, qreal devicePixelRatio)
 QImage compose(const QImage &picture, const QSize &windowSize, const QColor &fill)
 {
     const qreal ratio = picture.devicePixelRatio();
+    // An opaque picture of the window's size is already what the window shows: a copy would only
+    // hold the same pixels twice, a book window's 2.5 MB.
+    if (picture.size() == windowSize * ratio && picture.format() == QImage::Format_RGB32)
+        return picture;
     QImage drawn(windowSize * ratio, QImage::Format_RGB32);
     drawn.setDevicePixelRatio(ratio);
     drawn.fill(fill);

@@ -55,6 +55,8 @@ private slots:
     void skinLoading_data();
     void skinLoading();
     void pageColourComesFromTheDrawnPicture();
+    void pictureFillingTheWindowIsNotCopied_data();
+    void pictureFillingTheWindowIsNotCopied();
     void shippedPicturesReadByContent();
     void picturesMatchTheScreenDensity();
     void dragging_data();
@@ -169,6 +171,32 @@ void AppearanceTest::pageColourComesFromTheDrawnPicture()
     QCOMPARE(window.pageColour(Skin::readerColourPoint), QColor(10, 20, 30));
     QCOMPARE(window.pageColour(Skin::writerColourPoint), window.palette().color(QPalette::Window));
     QCOMPARE(window.picture().size(), bookSize);
+}
+
+void AppearanceTest::pictureFillingTheWindowIsNotCopied_data()
+{
+    QTest::addColumn<QImage>("picture");
+    QTest::addColumn<bool>("shared");
+
+    const QImage opaque = solid(bookSize, QColor(200, 180, 150));
+    QTest::newRow("opaque, the window's size") << opaque << true;
+    QTest::newRow("smaller") << opaque.copy(0, 0, 40, 40) << false;
+    QTest::newRow("with transparency")
+        << opaque.convertToFormat(QImage::Format_ARGB32_Premultiplied) << false;
+}
+
+// A book window's picture is 2.5 MB: drawn as it is when it fills the window, not held twice.
+void AppearanceTest::pictureFillingTheWindowIsNotCopied()
+{
+    QFETCH(QImage, picture);
+    QFETCH(bool, shared);
+
+    SkinnedWindow window(bookSize, solid(bookSize, Qt::white), WindowShaper::bookCuts());
+    window.setPicture(picture);
+
+    QCOMPARE(window.picture().cacheKey() == picture.cacheKey(), shared);
+    QCOMPARE(window.picture().size(), bookSize);
+    QCOMPARE(window.picture().pixelColor(20, 20), picture.pixelColor(20, 20));
 }
 
 void AppearanceTest::shippedPicturesReadByContent()
