@@ -7,7 +7,6 @@
 #include "platform/Clock.h"
 #include "platform/KeychainSecretStore.h"
 #include "platform/PrivateFiles.h"
-#include "platform/ProcessMemory.h"
 #include "platform/QtPrompter.h"
 #include "platform/SoundModule.h"
 #include "platform/SoundModulePlayer.h"
@@ -20,7 +19,6 @@
 int main(int argc, char *argv[])
 {
     PrivateFiles::protectProcess();
-    ProcessMemory::returnFreedMemory();
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vellumine"));
     Toolkit::installFontSubstitutions();

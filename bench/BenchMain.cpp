@@ -1,7 +1,6 @@
 #include "bench/BenchMain.h"
 
 #include "bench/BenchDiary.h"
-#include "platform/ProcessMemory.h"
 
 #include <benchmark/benchmark.h>
 
@@ -14,8 +13,6 @@ int run(int argc, char **argv, const std::function<void()> &prepare,
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    // The memory the windows use, as the program's allocator keeps it.
-    ProcessMemory::returnFreedMemory();
     QApplication application(argc, argv);
     BenchDiary::ensure();
     if (prepare)

@@ -14,7 +14,6 @@
 #include "bench/PaintWatcher.h"
 #include "platform/Clock.h"
 #include "platform/KeychainSecretStore.h"
-#include "platform/ProcessMemory.h"
 #include "platform/RichTextBox.h"
 #include "platform/SoundModulePlayer.h"
 #include "platform/Toolkit.h"
@@ -266,7 +265,6 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     const QByteArray mode = argc > 1 ? QByteArray(argv[1]) : QByteArray();
-    ProcessMemory::returnFreedMemory();
     // The start-up main() makes, up to the cover.
     QApplication application(argc, argv);
     QApplication::setApplicationName(u"Vellumine"_s);
