@@ -1,6 +1,7 @@
 #include "app/AppContext.h"
 
 #include "app/AccountServices.h"
+#include "app/ImageComponents.h"
 #include "platform/Prompter.h"
 
 AppContext::AppContext(
@@ -32,6 +33,13 @@ void AppContext::useKey(const DatabaseKey &key)
     m_recovery.setKey(key);
     m_store.disconnect();
     m_databaseKey = key;
+}
+
+const QStringList &AppContext::missingImageFormats()
+{
+    if (!m_missingImageFormats)
+        m_missingImageFormats = ImageComponents::missing();
+    return *m_missingImageFormats;
 }
 
 AccountServices AccountServices::of(AppContext &context)

@@ -9,6 +9,8 @@
 #include "storage/EntryRecord.h"
 #include "storage/RecoveryWriter.h"
 
+#include <optional>
+
 class Clock;
 class Prompter;
 class SecretStore;
@@ -51,8 +53,9 @@ public:
     ProgramWindows &windows() { return m_windows; }
     void exitProgram() const { ::exitProgram(m_windows); }
 
-    // Picture formats found missing at start-up, which the writer and the reader go without.
-    const QStringList &missingImageFormats() const { return m_missingImageFormats; }
+    // Picture formats this installation cannot read, which the writer goes without. Found out
+    // when first asked: asking loads every picture plugin, which the cover has no need of.
+    const QStringList &missingImageFormats();
     void setMissingImageFormats(const QStringList &formats) { m_missingImageFormats = formats; }
 
 private:
@@ -70,5 +73,5 @@ private:
     SoundPlayer &m_sound;
     SortOrder m_sortOrder = SortOrder::Descending;
     ProgramWindows m_windows;
-    QStringList m_missingImageFormats;
+    std::optional<QStringList> m_missingImageFormats;
 };

@@ -1,7 +1,6 @@
 #include "app/CoverWindow.h"
 
 #include "app/AppContext.h"
-#include "app/ImageComponents.h"
 #include "app/LoginDialog.h"
 #include "appearance/BuiltInArt.h"
 #include "appearance/ClickableLabel.h"
@@ -64,7 +63,6 @@ void CoverWindow::load()
     loadSkin(m_context.paths().skin(coverName));
     for (const auto &[label, section] : std::as_const(m_texts))
         CoverTextSettings::applyFromFile(*label, settings, section);
-    m_context.setMissingImageFormats(ImageComponents::missing());
 }
 
 void CoverWindow::requestLogin()

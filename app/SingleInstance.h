@@ -1,17 +1,17 @@
 #pragma once
 
-#include <QLockFile>
 #include <QObject>
 #include <QString>
 
 #include <memory>
 
-class QLocalServer;
+class LocalListener;
 
 // One program per user folder: two on one diary would keep waiting on each other's locks, and
 // only a program alone on its folder may clear away what killed work left there. The first start
-// holds a lock file in the folder and listens on a local socket named after the folder; a later
-// start asks it to show itself and ends. A lock left by a program that was killed is taken over.
+// holds a lock on a file in the folder and listens on a local socket named after the folder; a
+// later start asks it to show itself and ends. The system lets go of the lock of a program that
+// was killed.
 class SingleInstance : public QObject
 {
     Q_OBJECT
@@ -37,11 +37,14 @@ signals:
     void showRequested();
 
 private:
+    enum class Lock { Taken, Held, Unusable };
+
+    Lock tryLock();
     bool askToShow() const;
     void listen();
-    void answer();
 
-    QString m_serverName;
-    QLockFile m_lock;
-    std::unique_ptr<QLocalServer> m_server;
+    QString m_socketPath;
+    QString m_lockPath;
+    int m_lock = -1;
+    std::unique_ptr<LocalListener> m_listener;
 };

@@ -8,11 +8,13 @@
 #include "platform/KeychainSecretStore.h"
 #include "platform/PrivateFiles.h"
 #include "platform/QtPrompter.h"
-#include "platform/SoundEffectPlayer.h"
+#include "platform/SoundModule.h"
+#include "platform/SoundModulePlayer.h"
 #include "platform/Toolkit.h"
 #include "storage/DiaryTemporaries.h"
 
 #include <QApplication>
+#include <QDir>
 
 int main(int argc, char *argv[])
 {
@@ -25,7 +27,8 @@ int main(int argc, char *argv[])
     QtPrompter prompter(applyDialogColours);
     KeychainSecretStore secrets;
     SystemClock clock;
-    SoundEffectPlayer sound;
+    SoundModulePlayer sound(
+        QDir(QApplication::applicationDirPath()).filePath(QLatin1String(SoundModule::fileName)));
     AppPaths paths = AppPaths::forProgramIn(QApplication::applicationDirPath());
     // A portable folder comes with its user folder; an installed copy makes one for each user.
     if (QString problem; !paths.prepareUserFolder(problem)) {

@@ -43,7 +43,8 @@ QImage bookPicture()
 QCursor handPointer()
 {
     registerResources();
-    return QCursor(QPixmap(u":/art/hand.png"_s), 9, 1);
+    // Read as the skins are: a picture loaded by its name alone makes Qt load every picture plugin.
+    return QCursor(QPixmap::fromImage(Skin::read(u":/art/hand.png"_s)), 9, 1);
 }
 
 } // namespace BuiltInArt

@@ -15,7 +15,7 @@
 #include "platform/Clock.h"
 #include "platform/KeychainSecretStore.h"
 #include "platform/RichTextBox.h"
-#include "platform/SoundEffectPlayer.h"
+#include "platform/SoundModulePlayer.h"
 #include "platform/Toolkit.h"
 #include "reader/ReaderWindow.h"
 #include "storage/PasswordKey.h"
@@ -49,7 +49,7 @@ struct Program
     AbortingPrompter prompter;
     KeychainSecretStore secrets;
     SystemClock clock;
-    SoundEffectPlayer sound;
+    SoundModulePlayer sound { QStringLiteral(VELLUMINE_SOUND_MODULE) };
     AppContext context;
     MenuHost menuHost { context };
     QString password;

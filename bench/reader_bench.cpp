@@ -2,8 +2,9 @@
 // list, a page of text after it and another picture entry after that: opening it until its first
 // entry is painted, and turning from a picture, onto the next picture and back onto the first,
 // each until the new entry is painted; and reports the resident memory of the process with the
-// reader open. Beside them, the page body showing an entry of a megabyte with no break
-// opportunity, against a megabyte of sentences, until it is laid out to its end and painted.
+// reader open, and while it pages on through thousands of entries. Beside them, the page body
+// showing an entry of a megabyte with no break opportunity, against a megabyte of sentences, until
+// it is laid out to its end and painted.
 #include "appearance/ClickableLabel.h"
 #include "bench/AbortingPrompter.h"
 #include "bench/BenchDiary.h"
@@ -15,7 +16,7 @@
 #include "platform/AppPaths.h"
 #include "platform/Clock.h"
 #include "platform/RichTextBox.h"
-#include "platform/SoundEffectPlayer.h"
+#include "platform/SoundModulePlayer.h"
 #include "reader/ReaderWindow.h"
 #include "settings/SettingsFile.h"
 #include "storage/DatabaseKey.h"
@@ -47,7 +48,7 @@ struct Bench
     SettingsFile settings { paths.settings() };
     DiaryStore store { BenchDiary::databasePath(), DatabaseKey::builtIn() };
     AbortingPrompter prompter;
-    SoundEffectPlayer sound;
+    SoundModulePlayer sound { QStringLiteral(VELLUMINE_SOUND_MODULE) };
     SystemClock clock;
 
     std::unique_ptr<ReaderWindow> openReader()
@@ -204,9 +205,40 @@ void BM_ResidentMemoryWithReaderOpen(benchmark::State &state)
     state.counters[u"resident_MB"_s.toStdString()] = double(residentKilobytes()) / 1024.0;
 }
 
+// Resident memory while the reader pages on through the diary entry by entry, across contents
+// pages, as a long reading session does: at the start, after the first turn (which loads the
+// sound), after every thousand turns, and the growth per thousand turns after the first thousand,
+// which must stay flat however long the reading goes on.
+void BM_ResidentMemoryWhilePaging(benchmark::State &state)
+{
+    constexpr int reportEvery = 1000;
+    const int turns = int(state.range(0));
+    std::unique_ptr<ReaderWindow> reader = bench().openReader();
+    auto *next = reader->findChild<ClickableLabel *>(u"Label11"_s);
+    const auto megabytes = [] { return double(residentKilobytes()) / 1024.0; };
+    double afterFirstThousand = 0;
+    for (auto _ : state) {
+        state.counters["resident_MB_open"] = megabytes();
+        for (int turn = 1; turn <= turns; ++turn) {
+            turnAndPaint(*reader, *next);
+            if (turn == 1)
+                state.counters["resident_MB_after_1"] = megabytes();
+            if (turn % reportEvery == 0)
+                state.counters["resident_MB_after_" + std::to_string(turn)] = megabytes();
+            if (turn == reportEvery)
+                afterFirstThousand = megabytes();
+        }
+    }
+    if (reader->markedEntryKey().isEmpty())
+        state.SkipWithError("the reader lost its entry while paging");
+    state.counters["growth_MB_per_1000_after_1000"]
+        = (megabytes() - afterFirstThousand) / (double(turns - reportEvery) / reportEvery);
+}
+
 } // namespace
 
 BENCHMARK(BM_ResidentMemoryWithReaderOpen)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ResidentMemoryWhilePaging)->Arg(5000)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(BM_OpenReaderShowFirstEntry)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)

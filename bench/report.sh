@@ -3,13 +3,15 @@
 # (100 000 entries over 30 years, 1 GB of pictures): the figures a user feels, each against its
 # target. Usage: bench/report.sh [build folder]; RUNS sets how often each whole process is timed
 # (7), MAINTENANCE_RUNS how often backup, restore, compaction, the plain copy and re-encryption
-# run (3).
+# run (3), LAUNCH_RUNS how often the program and a bare Qt window are each launched until their
+# window is mapped (41).
 set -euo pipefail
 
 build=$(realpath "${1:-build}")
 bench=$build/bench
 runs=${RUNS:-7}
 maintenance_runs=${MAINTENANCE_RUNS:-3}
+launch_runs=${LAUNCH_RUNS:-41}
 
 # Windows are shown on an X server where one can be had, so that a first paint waits for the
 # server as it does for the user.
@@ -95,8 +97,49 @@ process_median() {
     cut -d' ' -f"$2" "$work/$1" | median_of_lines
 }
 
+# Launch until the cover is mapped against a bare Qt window launched alternately, on the X server
+# and on a headless weston, into $work/launch-x11.json and $work/launch-wayland.json. The program
+# runs from a portable copy of its folder, so that the build's own user folder is left alone.
+time_launches() {
+    local program=$work/program
+    mkdir -p "$program/user"
+    cp -r "$build/Vellumine/vellumine" "$build/Vellumine/vellumine-sound.so" "$build/Vellumine/skin" \
+        "$build/Vellumine/sud" "$program/"
+    local launch=("$bench/vellumine_launch_bench" --runs="$launch_runs")
+    echo "running vellumine_launch_bench on X11 and Wayland" >&2
+    if [[ -n ${DISPLAY:-} ]]; then
+        QT_QPA_PLATFORM=xcb "${launch[@]}" --json="$work/launch-x11.json" "$program/vellumine" \
+            "$bench/vellumine_bare_window" >&2
+    fi
+    if command -v weston >/dev/null; then
+        QT_QPA_PLATFORM=wayland "$(dirname "$0")/../scripts/run-on-weston.sh" "${launch[@]}" \
+            --json="$work/launch-wayland.json" "$program/vellumine" "$bench/vellumine_bare_window" >&2
+    fi
+}
+
+# Field $2 ("wall_ms", "cpu_ms") of $1 ("program", "reference") in the launch figures of platform
+# $3, or missing.
+launch_ms() {
+    local file=$work/launch-$3.json
+    [[ -f $file ]] || { echo missing; return; }
+    jq -r --arg who "$1" --arg field "$2" '.[$who][$field]' "$file"
+}
+
+# The launch figures of platform $1 ("x11", "wayland", named $2 in the table): both programs and
+# the ratio, whose target is 1.5.
+launch_rows() {
+    row "Launch until the cover is mapped, $2" "$(launch_ms program wall_ms "$1")" \
+        "$(launch_ms program cpu_ms "$1")" ms ""
+    row "Launch until a bare Qt window is mapped, $2" "$(launch_ms reference wall_ms "$1")" \
+        "$(launch_ms reference cpu_ms "$1")" ms ""
+    row "Cover / bare Qt window, $2" \
+        "$(ratio "$(launch_ms program wall_ms "$1")" "$(launch_ms reference wall_ms "$1")")" \
+        "$(ratio "$(launch_ms program cpu_ms "$1")" "$(launch_ms reference cpu_ms "$1")")" x 1.5
+}
+
 # The in-process benchmarks first: the first one fills the diary when it is not there yet.
 run_benchmarks vellumine_program_bench
+time_launches
 # From the start of the program until the cover is painted.
 time_process startup --until-cover
 # Started, logged in and the reader open on its first entry.
@@ -159,8 +202,10 @@ echo "Vellumine on the lifetime diary: 100 000 entries over 30 years, 1 000 pict
 echo "file $diary_file ($diary_size); under a password, $protected_file ($protected_size)."
 echo "Platform: $QT_QPA_PLATFORM."
 echo "Medians of wall-clock and processor time: whole processes $runs runs, maintenance"
-echo "$maintenance_runs runs, the rest 5 repetitions. \"busy\": the target is missed on the wall clock"
-echo "only. \"cold caches\": a program of its own and the diary file out of the system's page cache."
+echo "$maintenance_runs runs, launches until mapped $launch_runs runs alternating with a bare Qt window"
+echo "(processor time until the window was mapped), the rest 5 repetitions. \"busy\": the target is"
+echo "missed on the wall clock only. \"cold caches\": a program of its own and the diary file out of"
+echo "the system's page cache."
 echo "Load average before: $load_before; after: $load_after ($(nproc) cores)."
 echo
 printf '| %-60s | %9s | %9s | %-4s | %6s | %-12s |\n' Measure Wall CPU "" Target Verdict
@@ -169,6 +214,8 @@ printf '|%s|%s|%s|%s|%s|%s|\n' "$(printf -- '-%.0s' {1..62})" "$(printf -- '-%.0
 p=vellumine_program_bench
 row "Start-up until the cover is painted (whole process)" "$(process_median startup 1)" \
     "$(process_median startup 2)" ms 100
+launch_rows x11 X11
+launch_rows wayland Wayland
 benchmark_row "Login: \"确定\" until the reader has painted its first entry" $p \
     BM_LoginUntilReaderShowsFirstEntry/built_in_key 100
 benchmark_row "The same login to the diary under a password" $p \

@@ -15,7 +15,7 @@
 #include "platform/Clock.h"
 #include "platform/KeychainSecretStore.h"
 #include "platform/RichTextBox.h"
-#include "platform/SoundEffectPlayer.h"
+#include "platform/SoundModulePlayer.h"
 #include "reader/ReaderWindow.h"
 #include "writer/RecoveryKeeper.h"
 #include "writer/WriterWindow.h"
@@ -52,7 +52,7 @@ struct Bench
     AbortingPrompter prompter;
     KeychainSecretStore secrets;
     StoppedClock clock;
-    SoundEffectPlayer sound;
+    SoundModulePlayer sound { QStringLiteral(VELLUMINE_SOUND_MODULE) };
     AppContext context { AppPaths(BenchDiary::folder()), prompter, secrets, clock, sound };
     QByteArray picture = BenchPicture::twoMegabytePicture();
 

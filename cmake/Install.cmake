@@ -6,6 +6,7 @@ include(GNUInstallDirs)
 set(VELLUMINE_INSTALL_DIR "lib/vellumine")
 
 install(TARGETS vellumine RUNTIME DESTINATION "${VELLUMINE_INSTALL_DIR}")
+install(TARGETS vellumine_sound LIBRARY DESTINATION "${VELLUMINE_INSTALL_DIR}")
 install(DIRECTORY "${PROJECT_SOURCE_DIR}/resources/skin" "${PROJECT_SOURCE_DIR}/resources/sud"
   DESTINATION "${VELLUMINE_INSTALL_DIR}")
 

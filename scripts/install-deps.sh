@@ -8,6 +8,8 @@ packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-multimedia-dev libsqlcipher-dev libargon2-dev qtkeychain-qt6-dev
   libgtest-dev libbenchmark-dev
+  # the start-up benchmark watches the X server for the window's map
+  libxcb1-dev
   # run: Chinese standard buttons, the fonts entries and settings name, more picture formats
   qt6-translations-l10n fonts-noto-cjk fonts-arphic-ukai fonts-urw-base35 fonts-dejavu-core
   qt6-image-formats-plugins

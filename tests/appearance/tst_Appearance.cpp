@@ -55,6 +55,8 @@ private slots:
     void skinLoading_data();
     void skinLoading();
     void pageColourComesFromTheDrawnPicture();
+    void pictureFillingTheWindowIsNotCopied_data();
+    void pictureFillingTheWindowIsNotCopied();
     void shippedPicturesReadByContent();
     void picturesMatchTheScreenDensity();
     void dragging_data();
@@ -127,6 +129,10 @@ void AppearanceTest::skinLoading_data()
     QTest::newRow("JPEG named .Bskin") << u"海豚.Bskin"_s << encoded(green, "JPEG") << true;
     QTest::newRow("PNG named .Bskin") << u"青.Bskin"_s << encoded(green, "PNG") << true;
     QTest::newRow("no extension") << u"海豚"_s << encoded(green, "PNG") << true;
+    QTest::newRow("JPEG named .png") << u"海豚.png"_s << encoded(green, "JPEG") << true;
+    QTest::newRow("BMP, told by the plugins") << u"青.Bskin"_s << encoded(green, "BMP") << true;
+    QTest::newRow("JPEG start and nothing else")
+        << u"半.Bskin"_s << QByteArray("\xff\xd8\xff\xe0", 4) << false;
     QTest::newRow("missing file") << u"海豚.Bskin"_s << QByteArray() << false;
     QTest::newRow("not a picture")
         << u"坏.Bskin"_s << QByteArray("GIF89a this is no picture") << false;
@@ -165,6 +171,32 @@ void AppearanceTest::pageColourComesFromTheDrawnPicture()
     QCOMPARE(window.pageColour(Skin::readerColourPoint), QColor(10, 20, 30));
     QCOMPARE(window.pageColour(Skin::writerColourPoint), window.palette().color(QPalette::Window));
     QCOMPARE(window.picture().size(), bookSize);
+}
+
+void AppearanceTest::pictureFillingTheWindowIsNotCopied_data()
+{
+    QTest::addColumn<QImage>("picture");
+    QTest::addColumn<bool>("shared");
+
+    const QImage opaque = solid(bookSize, QColor(200, 180, 150));
+    QTest::newRow("opaque, the window's size") << opaque << true;
+    QTest::newRow("smaller") << opaque.copy(0, 0, 40, 40) << false;
+    QTest::newRow("with transparency")
+        << opaque.convertToFormat(QImage::Format_ARGB32_Premultiplied) << false;
+}
+
+// A book window's picture is 2.5 MB: drawn as it is when it fills the window, not held twice.
+void AppearanceTest::pictureFillingTheWindowIsNotCopied()
+{
+    QFETCH(QImage, picture);
+    QFETCH(bool, shared);
+
+    SkinnedWindow window(bookSize, solid(bookSize, Qt::white), WindowShaper::bookCuts());
+    window.setPicture(picture);
+
+    QCOMPARE(window.picture().cacheKey() == picture.cacheKey(), shared);
+    QCOMPARE(window.picture().size(), bookSize);
+    QCOMPARE(window.picture().pixelColor(20, 20), picture.pixelColor(20, 20));
 }
 
 void AppearanceTest::shippedPicturesReadByContent()
