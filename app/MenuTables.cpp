@@ -43,7 +43,11 @@ std::function<void()> order(MenuHost &host, SortOrder order)
 
 std::function<void()> book(MenuHost &host)
 {
-    return [&host] { BookLauncher::showBookDialog(host.context(), host.owner(), std::nullopt); };
+    return [&host] {
+        const ReaderWindow *reader = host.reader();
+        BookLauncher::showBookDialog(
+            host.context(), host.owner(), reader ? reader->searchResult() : std::nullopt);
+    };
 }
 
 std::function<void()> edit(MenuHost &host, EditCommand command)

@@ -23,6 +23,13 @@ public:
     std::optional<QList<EntrySummary>> turn(int step);
 
     int page() const { return m_list.page; }
+    // The list the pages belong to, at its first page.
+    EntryList list() const
+    {
+        EntryList first = m_list;
+        first.page = 1;
+        return first;
+    }
     // The number a reader counts an entry by, from 1 at the head of the list.
     int entryNumber(int line) const { return (m_list.page - 1) * contentsPageSize + line + 1; }
 

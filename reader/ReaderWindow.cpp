@@ -131,6 +131,14 @@ void ReaderWindow::start()
     loadCategoryLabels();
 }
 
+std::optional<EntryList> ReaderWindow::searchResult() const
+{
+    const EntryList shown = m_pager.list();
+    if (shown.kind == EntryList::Kind::Search || shown.kind == EntryList::Kind::FullText)
+        return shown;
+    return std::nullopt;
+}
+
 QString ReaderWindow::markedEntryKey() const
 {
     return m_contents->tag(m_contents->markedLine());

@@ -6,6 +6,7 @@
 #include "reader/StoreFailureNotice.h"
 
 #include <memory>
+#include <optional>
 
 class ClickableLabel;
 class ContentsPage;
@@ -27,6 +28,8 @@ public:
     explicit ReaderWindow(const ReaderServices &services, QWidget *parent = nullptr);
     ~ReaderWindow() override;
 
+    // The search result the contents page shows, 搜索's or 全文's; nothing for the other lists.
+    std::optional<EntryList> searchResult() const;
     // The tag of the red contents line, the entry the entry commands act on; empty when none.
     QString markedEntryKey() const;
     // Every command that leaves or restarts the reader empties the page body first.

@@ -8,6 +8,7 @@
 #include "storage/DiaryMaintenance.h"
 #include "storage/DiaryUnlock.h"
 #include "storage/PasswordKey.h"
+#include "storage/Sqlite.h"
 #include "support/TempAppFolder.h"
 #include "support/TestProgram.h"
 
@@ -121,6 +122,7 @@ private slots:
     void changedPasswordRejectsTheRememberedOne();
     void ownPasswordProtectsTheOpenDiary();
     void existingDiaryIsProtectedAtLogin();
+    void diaryFromBeforeTheIndexGetsItAtLogin();
     void rememberedPasswordOfProtectedDiary_data();
     void rememberedPasswordOfProtectedDiary();
     void unusableDiaryKeepsTheCoverUsable();
@@ -376,6 +378,27 @@ void LoginTest::existingDiaryIsProtectedAtLogin()
     QCOMPARE(program.context.store().listEntries(EntryList::all(SortOrder::Ascending))->size(), 1);
     QCOMPARE(program.context.store().readAccount()->password, QString());
     QCOMPARE(program.secrets.secrets.value(QFileInfo(diary).absoluteFilePath()), u"旧的"_s);
+}
+
+void LoginTest::diaryFromBeforeTheIndexGetsItAtLogin()
+{
+    Program program;
+    program.addEntry(u"20261201090000"_s, u"断桥残雪"_s, u"1"_s);
+    const QString diary = program.folder.paths().database();
+    {
+        Sqlite::Connection connection;
+        QVERIFY(connection.open(diary, DatabaseKey::builtIn(), false));
+        QVERIFY(connection.execute("DROP TABLE entry_words"));
+    }
+    QVERIFY(!*program.context.store().hasFullTextIndex());
+    enter(program.open(), u"574"_s);
+
+    QTRY_VERIFY(program.context.windows().reader);
+    QVERIFY(*program.context.store().hasFullTextIndex());
+    QVERIFY(program.prompter.messages().isEmpty());
+    const auto found
+        = program.context.store().listEntries(EntryList::fullText(u"残雪"_s, SortOrder::Ascending));
+    QCOMPARE(found->size(), 1);
 }
 
 void LoginTest::rememberedPasswordOfProtectedDiary_data()

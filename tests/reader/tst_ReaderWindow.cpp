@@ -514,12 +514,15 @@ void TestReaderWindow::searchEverywhere()
     f.click(u"Label2"_s);
     QCOMPARE(titles(), QStringList { u"西湖"_s });
     QVERIFY(reader.pageBody().extraSelections().isEmpty());
+    QCOMPARE(reader.searchResult()->kind, EntryList::Kind::Search);
 
     f.sound.clear();
     f.click(u"Label3"_s);
     QCOMPARE(f.text(u"Label3"_s), u"全文"_s);
     QCOMPARE(titles(), (QStringList { u"元旦"_s, u"西湖"_s, u"读书"_s }));
     QCOMPARE(f.sound.played().size(), 1);
+    QCOMPARE(reader.searchResult()->kind, EntryList::Kind::FullText);
+    QCOMPARE(reader.searchResult()->value, u"西湖"_s);
     QCOMPARE(f.marked(), QStringList { u"my(0)"_s });
     // Every place of the word in the shown entry is marked, and the marks are not the entry's.
     const QList<QTextEdit::ExtraSelection> marks = reader.pageBody().extraSelections();
@@ -547,8 +550,9 @@ void TestReaderWindow::searchEverywhere()
     QCOMPARE(f.bodyText(), u"Hangzhou 的西湖"_s);
     QVERIFY(reader.markedEntryKey().isEmpty());
 
-    // Another list takes the notice and the marks away.
+    // Another list takes the notice and the marks away, and is no search result.
     f.click(u"Label9(1)"_s);
+    QVERIFY(!reader.searchResult());
     QVERIFY(reader.findChild<QLabel *>(u"contentsNotice"_s)->isHidden());
     QVERIFY(reader.pageBody().extraSelections().isEmpty());
 
