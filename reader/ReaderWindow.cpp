@@ -197,22 +197,22 @@ void ReaderWindow::chooseCategory(int category)
 
 void ReaderWindow::search()
 {
-    const QString word = m_searchBox->text().trimmed();
-    if (word.isEmpty())
-        return;
-    m_lists->unmarkAll();
-    pageTurnSound();
-    showList(EntryList::search(word, m_services.sortOrder), Failure::Quiet);
+    searchFor(EntryList::search, Failure::Quiet);
 }
 
 void ReaderWindow::searchEverywhere()
+{
+    searchFor(EntryList::fullText, Failure::Report);
+}
+
+void ReaderWindow::searchFor(EntryList (*list)(const QString &, SortOrder), Failure failure)
 {
     const QString word = m_searchBox->text().trimmed();
     if (word.isEmpty())
         return;
     m_lists->unmarkAll();
     pageTurnSound();
-    showList(EntryList::fullText(word, m_services.sortOrder), Failure::Report);
+    showList(list(word, m_services.sortOrder), failure);
 }
 
 void ReaderWindow::showList(const EntryList &list, Failure failure)

@@ -64,6 +64,8 @@ private:
     void chooseCategory(int category);
     void search();
     void searchEverywhere();
+    // The list of the search box's word, blanks around it left out; nothing for a blank box.
+    void searchFor(EntryList (*list)(const QString &, SortOrder), Failure failure);
     void showList(const EntryList &list, Failure failure);
     static QString emptyListNotice(const EntryList &list);
     void fillContents(const QList<EntrySummary> &entries, int line, Failure failure);
