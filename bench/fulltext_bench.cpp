@@ -172,6 +172,18 @@ BENCHMARK_CAPTURE(BM_FullTextSearch, latin_word, u"hello"_s)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
+BENCHMARK_CAPTURE(BM_FullTextSearch, one_rare_character, u"鲸"_s)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK_CAPTURE(BM_FullTextSearch, two_latin_letters, u"qz"_s)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK_CAPTURE(BM_FullTextSearch, one_latin_letter, u"q"_s)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 BENCHMARK_CAPTURE(BM_TitleSearch, rare_two_characters, BenchDiary::rareWord())
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)

@@ -371,24 +371,32 @@ StoreResult<bool> DiaryStore::hasFullTextIndex()
 
 StoreResult<QList<EntrySummary>> DiaryStore::listEntries(const EntryList &list)
 {
-    bool indexed = false;
-    if (list.kind == EntryList::Kind::FullText) {
-        const StoreResult<bool> hasIndex = hasFullTextIndex();
-        if (!hasIndex)
-            return hasIndex.error();
-        indexed = *hasIndex;
+    if (list.kind != EntryList::Kind::FullText)
+        return readList(QueryCatalogue::listQuery(list.kind), list, list.value.toUtf8());
+    if (FullText::readsFasterThanIndexed(list.value)) {
+        StoreResult<QList<EntrySummary>> nearest
+            = readList(QueryCatalogue::fullTextNearestQuery(), list, list.value.toUtf8());
+        if (!nearest || nearest->size() == contentsPageSize)
+            return nearest;
     }
-    const QueryCatalogue::ListQuery &query = list.kind == EntryList::Kind::FullText && !indexed
-        ? QueryCatalogue::fullTextScanQuery()
-        : QueryCatalogue::listQuery(list.kind);
+    const StoreResult<bool> indexed = hasFullTextIndex();
+    if (!indexed)
+        return indexed.error();
+    if (!*indexed)
+        return readList(QueryCatalogue::fullTextScanQuery(), list, list.value.toUtf8());
+    return readList(
+        QueryCatalogue::listQuery(list.kind), list, FullText::matchExpression(list.value));
+}
+
+StoreResult<QList<EntrySummary>> DiaryStore::readList(
+    const QueryCatalogue::ListQuery &query, const EntryList &list, const QByteArray &value)
+{
     Operation op(*this, Transaction::Kind::Read, query.statement(list.order));
     if (op.failed())
         return op.error();
     Statement &statement = op.statement();
-    if (indexed)
-        statement.bind(1, FullText::matchExpression(list.value));
-    else if (query.bindsValue)
-        statement.bind(1, list.value);
+    if (query.bindsValue)
+        statement.bind(1, value);
     statement.bind(2, qint64(contentsPageSize))
         .bind(3, qint64(std::max(list.page, 1) - 1) * contentsPageSize);
     QList<EntrySummary> lines;

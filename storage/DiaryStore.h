@@ -14,6 +14,10 @@
 
 class DatabaseKey;
 
+namespace QueryCatalogue {
+struct ListQuery;
+} // namespace QueryCatalogue
+
 namespace Sqlite {
 class Connection;
 class Statement;
@@ -107,6 +111,9 @@ private:
     StoreStatus writeAccountField(const char *sql, const QString &value);
     // Runs sql, which changes the recovery table, after making the table where it is missing.
     template <typename Bind> StoreStatus changeRecovery(const char *sql, Bind &&bind);
+    // One contents page of the list by the query, value bound as its ?1 where it has one.
+    StoreResult<QList<EntrySummary>> readList(
+        const QueryCatalogue::ListQuery &query, const EntryList &list, const QByteArray &value);
     StoreResult<qint64> moveEntries(
         const QStringList &names, const char *sql, const QStringList &values);
 

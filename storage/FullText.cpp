@@ -326,6 +326,12 @@ QByteArray matchExpression(QStringView word)
     return '"' + query.toUtf8() + '"';
 }
 
+bool readsFasterThanIndexed(QStringView word)
+{
+    const QList<uint> characters = word.toUcs4();
+    return characters.size() == 1 && narrow(fold(characters.first()));
+}
+
 bool install(sqlite3 *db)
 {
     // The engine lets a tokenizer be registered only while this is switched on; it is switched

@@ -32,6 +32,10 @@ bool contains(QStringView text, QStringView word);
 
 // The index query that finds entries holding the word, which must not be empty.
 QByteArray matchExpression(QStringView word);
+// A single Latin letter or digit, which nearly every entry of a diary written in Latin letters
+// holds: the index has thousands of tokens beginning with it, whose merge took 4.4 s on the
+// benchmark diary, where reading the nearest entries fills a contents page in milliseconds.
+bool readsFasterThanIndexed(QStringView word);
 
 // Makes the index's tokenizer known to the connection; every connection that touches the index
 // needs it.

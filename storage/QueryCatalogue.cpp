@@ -32,6 +32,16 @@ constexpr ListQuery listQueries[] = {
         OnThisDay, true, "INDEXED BY book1_by_key ", "WHERE diary_on_day(rs2, ?1)"),
 };
 
+// The nearest entries in the list's order, read one by one: a page of a word that nearly every
+// entry holds is found among them sooner than through the index.
+constexpr ListQuery fullTextNearest { EntryList::Kind::FullText, true,
+    "SELECT rs2, rs7, rs8 FROM book1 INDEXED BY book1_by_key WHERE rs8 <= IFNULL((SELECT rs8 "
+    "FROM book1 INDEXED BY book1_by_key ORDER BY rs8 ASC LIMIT 1 OFFSET 199), char(1114111)) "
+    "AND diary_text_match(rs1, rs2, rs6, rs7, ?1) ORDER BY rs8 ASC LIMIT ?2 OFFSET ?3",
+    "SELECT rs2, rs7, rs8 FROM book1 INDEXED BY book1_by_key WHERE rs8 >= IFNULL((SELECT rs8 "
+    "FROM book1 INDEXED BY book1_by_key ORDER BY rs8 DESC LIMIT 1 OFFSET 199), '') "
+    "AND diary_text_match(rs1, rs2, rs6, rs7, ?1) ORDER BY rs8 DESC LIMIT ?2 OFFSET ?3" };
+
 // A diary whose index could not be made is searched entry by entry, every body read.
 constexpr ListQuery fullTextScan = VELLUMINE_LIST_QUERY(
     FullText, true, "INDEXED BY book1_by_key ", "WHERE diary_text_match(rs1, rs2, rs6, rs7, ?1)");
@@ -49,6 +59,11 @@ const ListQuery &listQuery(EntryList::Kind kind)
 const ListQuery &fullTextScanQuery()
 {
     return fullTextScan;
+}
+
+const ListQuery &fullTextNearestQuery()
+{
+    return fullTextNearest;
 }
 
 } // namespace QueryCatalogue

@@ -73,6 +73,8 @@ struct ListQuery
 const ListQuery &listQuery(EntryList::Kind kind);
 // The full-text list of a diary without its index.
 const ListQuery &fullTextScanQuery();
+// The full-text list among the 200 entries nearest the list's head: exact for a page they fill.
+const ListQuery &fullTextNearestQuery();
 
 // The row the statements above find by key.
 inline constexpr const char *selectEntryId
