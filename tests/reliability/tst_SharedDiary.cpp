@@ -157,8 +157,8 @@ void SharedDiary::savesBesideDataTools()
     // Saving goes on a while after the data tools end, which the last saves must outlast.
     for (int after = 0; after < 10; ++next) {
         // Pauses of a user's pace would leave the data tools mostly alone; these leave them
-        // room to start now and then.
-        QThread::usleep(random() % 4000);
+        // room to start now and then, saves that also fill the full-text index taking longer.
+        QThread::usleep(random() % 8000);
         const bool running = child.state() != QProcess::NotRunning && !child.waitForFinished(0);
         const StoreStatus done = store.insertEntry(entryOf(next));
         if (done.ok())
