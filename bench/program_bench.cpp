@@ -177,11 +177,13 @@ void BM_SwitchList(benchmark::State &state, const QString &label, const QString 
     }
 }
 
-void BM_Search(benchmark::State &state, const QString &word)
+// 搜索 (Label2) or 全文 (Label3) with the word, until the contents page and its first entry are
+// painted.
+void BM_Search(benchmark::State &state, const QString &word, const QString &label)
 {
     ReaderWindow &reader = openReader();
     reader.findChild<QLineEdit *>(u"Text1"_s)->setText(word);
-    auto *run = reader.findChild<ClickableLabel *>(u"Label2"_s);
+    auto *run = reader.findChild<ClickableLabel *>(label);
     auto *frequent = reader.findChild<ClickableLabel *>(u"Label9(0)"_s);
     for (auto _ : state) {
         clickAndPaint(reader, *run);
@@ -244,15 +246,19 @@ VELLUMINE_SWITCH(all, u"Label9(1)"_s, u"Label9(0)"_s);
 VELLUMINE_SWITCH(uncategorised, u"Label9(2)"_s, u"Label9(0)"_s);
 VELLUMINE_SWITCH(category, u"Label15(1)"_s, u"Label9(0)"_s);
 VELLUMINE_SWITCH(frequent, u"Label9(0)"_s, u"Label9(1)"_s);
+VELLUMINE_SWITCH(on_this_day, u"Label9(3)"_s, u"Label9(0)"_s);
 
-BENCHMARK_CAPTURE(BM_Search, rare, BenchDiary::rareWord())
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
-BENCHMARK_CAPTURE(BM_Search, common, BenchDiary::commonWord())
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
+#define VELLUMINE_SEARCH(name, word, label)                                                        \
+    BENCHMARK_CAPTURE(BM_Search, name, word, label)                                                \
+        ->Unit(benchmark::kMillisecond)                                                            \
+        ->Repetitions(5)                                                                           \
+        ->ReportAggregatesOnly(true)
+
+VELLUMINE_SEARCH(rare, BenchDiary::rareWord(), u"Label2"_s);
+VELLUMINE_SEARCH(common, BenchDiary::commonWord(), u"Label2"_s);
+VELLUMINE_SEARCH(everywhere_rare, BenchDiary::rareWord(), u"Label3"_s);
+VELLUMINE_SEARCH(everywhere_common_four, u"今天春天"_s, u"Label3"_s);
+VELLUMINE_SEARCH(everywhere_latin, u"hello"_s, u"Label3"_s);
 
 BENCHMARK_CAPTURE(BM_FirstSearchAfterLogin, rare, BenchDiary::rareWord())
     ->Unit(benchmark::kMillisecond)

@@ -229,6 +229,10 @@ benchmark_row "Switch list to a category, until painted" $p BM_SwitchList/catego
 benchmark_row "Switch list to 常用, until painted" $p BM_SwitchList/frequent 20
 benchmark_row "Search a rare word (3 titles), until painted" $p BM_Search/rare 20
 benchmark_row "Search a common word (a third of the titles), until painted" $p BM_Search/common 20
+benchmark_row "Switch list to 那年今日, until painted" $p BM_SwitchList/on_this_day 20
+benchmark_row "全文, a rare 2-character word, until painted" $p BM_Search/everywhere_rare 30
+benchmark_row "全文, a common 4-character word, until painted" $p BM_Search/everywhere_common_four 30
+benchmark_row "全文, a Latin word, until painted" $p BM_Search/everywhere_latin 30
 benchmark_row "First search after login, rare word, cold caches" $p BM_FirstSearchAfterLogin/rare ""
 benchmark_row "Next entry, from a 2 MB picture entry, until painted" vellumine_reader_bench \
     BM_NextEntryFromPicture 100
