@@ -30,6 +30,7 @@ namespace {
 const QString childSwitch = u"--maintain"_s;
 const QString lockedText = u"日记本正被另一个程序使用，请稍后再试。"_s;
 constexpr qint64 maintenanceMs = 4000;
+constexpr qint64 longestMs = 30000;
 
 QString keyOf(int number)
 {
@@ -69,7 +70,9 @@ int maintain(const QString &work, const QString &file)
     elapsed.start();
     std::mt19937 random(20261213);
     int rounds = 0;
-    while (elapsed.elapsed() < maintenanceMs) {
+    // Until the time is up and at least one round is done, which on a slow build (the sanitizers)
+    // may take longer than the time, up to a limit.
+    while (elapsed.elapsed() < maintenanceMs || (rounds == 0 && elapsed.elapsed() < longestMs)) {
         QThread::usleep(random() % 20'000);
         StoreStatus done
             = work == u"compact"_s ? maintenance.compact() : maintenance.backup(backup);
