@@ -51,25 +51,31 @@ void ensureUnindexed()
         qFatal("cannot make the diary without its index");
 }
 
+// Each made once, its diary made first where it is missing.
 DiaryStore &indexedStore()
 {
-    BenchDiary::ensure();
-    static DiaryStore diary(BenchDiary::databasePath(), DatabaseKey::builtIn());
+    static DiaryStore diary = [] {
+        BenchDiary::ensure();
+        return DiaryStore(BenchDiary::databasePath(), DatabaseKey::builtIn());
+    }();
     return diary;
 }
 
 DiaryStore &unindexedStore()
 {
-    ensureUnindexed();
-    static DiaryStore diary(unindexedPath(), DatabaseKey::builtIn());
+    static DiaryStore diary = [] {
+        ensureUnindexed();
+        return DiaryStore(unindexedPath(), DatabaseKey::builtIn());
+    }();
     return diary;
 }
 
 void runList(benchmark::State &state, const EntryList &list)
 {
+    DiaryStore &store = indexedStore();
     qint64 found = 0;
     for (auto _ : state) {
-        const auto lines = indexedStore().listEntries(list);
+        const auto lines = store.listEntries(list);
         if (!lines)
             state.SkipWithError("list failed");
         found = lines->size();

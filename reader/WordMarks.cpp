@@ -18,9 +18,10 @@ void mark(QTextEdit &body, const QString &word)
     QList<QTextEdit::ExtraSelection> marks;
     if (!word.isEmpty()) {
         QTextDocument &document = *body.document();
-        // The document's plain text has one character for every position in it.
+        // The document's plain text has one character for every position in it, and folding
+        // keeps the word's length.
         const QString text = document.toPlainText();
-        const qsizetype length = FullText::folded(word).size();
+        const qsizetype length = word.size();
         for (const qsizetype at : FullText::occurrences(text, word)) {
             QTextEdit::ExtraSelection selection;
             selection.cursor = QTextCursor(&document);

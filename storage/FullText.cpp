@@ -176,9 +176,8 @@ std::vector<Token> tokens(const std::vector<Character> &characters, bool query)
     return found;
 }
 
-struct Cursor
+struct Cursor : TokenizerCursor
 {
-    TokenizerCursor base;
     std::vector<Token> tokens;
     std::size_t next = 0;
 };
@@ -201,27 +200,27 @@ int openCursor(Tokenizer *, const char *input, int bytes, TokenizerCursor **curs
     if (bytes < 0)
         bytes = int(std::char_traits<char>::length(input));
     const QByteArrayView view(input, bytes);
-    auto *opened = new Cursor;
+    auto *opened = new Cursor {};
     if (FullText::isRtf(view)) {
         opened->tokens = tokens(bodyCharacters(input, bytes), false);
     } else {
         const bool query = view.startsWith(queryMarkUtf8);
         opened->tokens = tokens(plainCharacters(input, bytes, query), query);
     }
-    *cursor = &opened->base;
+    *cursor = opened;
     return SQLITE_OK;
 }
 
 int closeCursor(TokenizerCursor *cursor)
 {
-    delete reinterpret_cast<Cursor *>(cursor);
+    delete static_cast<Cursor *>(cursor);
     return SQLITE_OK;
 }
 
 int nextToken(
     TokenizerCursor *base, const char **token, int *bytes, int *start, int *end, int *position)
 {
-    auto *cursor = reinterpret_cast<Cursor *>(base);
+    auto *cursor = static_cast<Cursor *>(base);
     if (cursor->next >= cursor->tokens.size())
         return SQLITE_DONE;
     const Token &current = cursor->tokens[cursor->next];
