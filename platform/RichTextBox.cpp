@@ -15,6 +15,7 @@
 #include <QTextBlock>
 #include <QTextBoundaryFinder>
 #include <QTextDocumentFragment>
+#include <QTextLayout>
 #include <QTimer>
 
 namespace {
@@ -48,6 +49,19 @@ QString textAround(QTextDocument &document, int from, int to)
     cursor.setPosition(
         std::min(to + unbrokenRunLimit, document.characterCount() - 1), QTextCursor::KeepAnchor);
     return cursor.selectedText();
+}
+
+// Up to this length a body keeps the glyphs its paragraphs were shaped into, some 30 bytes a
+// character: otherwise the text is shaped once to lay it out, again to paint it and again to place
+// the cursor, which together are most of the time an entry takes to show.
+constexpr int shapedGlyphsKeptUpTo = 20000;
+
+void keepShapedGlyphs(QTextDocument &document)
+{
+    if (document.characterCount() > shapedGlyphsKeptUpTo)
+        return;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
+        block.layout()->setCacheEnabled(true);
 }
 
 QTextOption::WrapMode wrapModeFor(const QString &text)
@@ -97,6 +111,7 @@ bool RichTextBox::setRtf(const QByteArray &rtf)
     const bool read = rtf.isEmpty() || Rtf::read(rtf, *body);
     ParagraphPieces::tidy(*body, 0, body->characterCount() - 1, true);
     body->clearUndoRedoStacks();
+    keepShapedGlyphs(*body);
 
     const bool ownsPrevious = previous->parent() == this;
     disconnect(previous, &QTextDocument::contentsChange, this, nullptr);

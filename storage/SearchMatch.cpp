@@ -9,6 +9,9 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
+#include <new>
+#include <string>
 #include <unordered_set>
 
 using namespace Qt::Literals::StringLiterals;
@@ -17,10 +20,18 @@ namespace SearchMatch {
 
 namespace {
 
+// ASCII letters folded to lower case, every other byte as it is.
+constexpr std::array<unsigned char, 256> foldTable = [] {
+    std::array<unsigned char, 256> table {};
+    for (int byte = 0; byte < 256; ++byte)
+        table[std::size_t(byte)]
+            = static_cast<unsigned char>(byte >= 'A' && byte <= 'Z' ? byte + ('a' - 'A') : byte);
+    return table;
+}();
+
 unsigned char folded(char c)
 {
-    const auto byte = static_cast<unsigned char>(c);
-    return byte >= 'A' && byte <= 'Z' ? byte + ('a' - 'A') : byte;
+    return foldTable[static_cast<unsigned char>(c)];
 }
 
 bool isAsciiLetter(char c)
@@ -34,11 +45,58 @@ std::string_view textArgument(sqlite3_value *value)
     return text ? std::string_view(text, size_t(sqlite3_value_bytes(value))) : std::string_view();
 }
 
+// The search word of a statement, looked at once rather than for every row it is compared with.
+class Word
+{
+public:
+    explicit Word(std::string_view word)
+        : m_word(word)
+        , m_searcher(m_word.begin(), m_word.end())
+        , m_foldsCase(std::any_of(word.begin(), word.end(), isAsciiLetter))
+    { }
+
+    bool isIn(std::string_view text) const
+    {
+        if (m_word.empty())
+            return true;
+        // A word without ASCII letters, as Chinese words are, has no case to fold, and a search
+        // that skips ahead by the word's last byte is many times faster than comparing byte by
+        // byte: the titles of every entry are searched for a rare word.
+        if (!m_foldsCase)
+            return std::search(text.begin(), text.end(), m_searcher) != text.end();
+        return std::search(text.begin(), text.end(), m_word.begin(), m_word.end(),
+                   [](char a, char b) { return folded(a) == folded(b); })
+            != text.end();
+    }
+
+private:
+    std::string m_word;
+    std::boyer_moore_horspool_searcher<std::string::const_iterator> m_searcher;
+    bool m_foldsCase;
+};
+
+// Argument `index` made into a Prepared once per statement, the same for every row: the engine
+// keeps it for as long as the statement binds the same value.
+template <typename Prepared>
+const Prepared *preparedArgument(sqlite3_context *context, sqlite3_value **arguments, int index)
+{
+    if (const auto *prepared = static_cast<const Prepared *>(sqlite3_get_auxdata(context, index)))
+        return prepared;
+    sqlite3_set_auxdata(context, index, new (std::nothrow) Prepared(textArgument(arguments[index])),
+        [](void *prepared) { delete static_cast<Prepared *>(prepared); });
+    const auto *prepared = static_cast<const Prepared *>(sqlite3_get_auxdata(context, index));
+    if (!prepared)
+        sqlite3_result_error_nomem(context);
+    return prepared;
+}
+
 void diaryMatch(sqlite3_context *context, int, sqlite3_value **arguments)
 {
-    const std::string_view word = textArgument(arguments[2]);
+    const auto *word = preparedArgument<Word>(context, arguments, 2);
+    if (!word)
+        return;
     const bool found
-        = contains(textArgument(arguments[0]), word) || contains(textArgument(arguments[1]), word);
+        = word->isIn(textArgument(arguments[0])) || word->isIn(textArgument(arguments[1]));
     sqlite3_result_int(context, found ? 1 : 0);
 }
 
@@ -82,33 +140,40 @@ QList<int> numbersIn(std::string_view text)
     return numbers;
 }
 
-using DaySet = std::unordered_set<int>;
+// The days of a day list: a month and day in any year, or one date.
+class Days
+{
+public:
+    explicit Days(std::string_view list)
+    {
+        for (const QString &item :
+            QString::fromUtf8(list.data(), qsizetype(list.size())).split(u' ')) {
+            const QList<int> numbers = numbersIn(item.toStdString());
+            if (numbers.size() == 2)
+                m_days.insert(dayNumber(0, numbers[0], numbers[1]));
+            else if (numbers.size() == 3)
+                m_days.insert(dayNumber(numbers[0], numbers[1], numbers[2]));
+        }
+    }
+
+    bool hold(std::string_view dateText) const
+    {
+        const QList<int> date = numbersIn(dateText);
+        return date.size() == 3
+            && (m_days.count(dayNumber(0, date[1], date[2])) > 0
+                || m_days.count(dayNumber(date[0], date[1], date[2])) > 0);
+    }
+
+private:
+    std::unordered_set<int> m_days;
+};
 
 void diaryOnDay(sqlite3_context *context, int, sqlite3_value **arguments)
 {
-    // The day list is the same for every row of a statement: it is read once.
-    auto *days = static_cast<DaySet *>(sqlite3_get_auxdata(context, 1));
-    if (!days) {
-        days = new DaySet;
-        for (const QString &item : QString::fromUtf8(textArgument(arguments[1])).split(u' ')) {
-            const QList<int> numbers = numbersIn(item.toStdString());
-            if (numbers.size() == 2)
-                days->insert(dayNumber(0, numbers[0], numbers[1]));
-            else if (numbers.size() == 3)
-                days->insert(dayNumber(numbers[0], numbers[1], numbers[2]));
-        }
-        sqlite3_set_auxdata(context, 1, days, [](void *set) { delete static_cast<DaySet *>(set); });
-        days = static_cast<DaySet *>(sqlite3_get_auxdata(context, 1));
-        if (!days) {
-            sqlite3_result_error_nomem(context);
-            return;
-        }
-    }
-    const QList<int> date = numbersIn(textArgument(arguments[0]));
-    const bool found = date.size() == 3
-        && (days->count(dayNumber(0, date[1], date[2])) > 0
-            || days->count(dayNumber(date[0], date[1], date[2])) > 0);
-    sqlite3_result_int(context, found ? 1 : 0);
+    const auto *days = preparedArgument<Days>(context, arguments, 1);
+    if (!days)
+        return;
+    sqlite3_result_int(context, days->hold(textArgument(arguments[0])) ? 1 : 0);
 }
 
 } // namespace
@@ -125,14 +190,7 @@ QString dayList(const QList<std::pair<int, int>> &monthDays, const QList<QDate> 
 
 bool contains(std::string_view text, std::string_view word)
 {
-    // A word without ASCII letters, as Chinese words are, has no case to fold, and the library's
-    // substring search is several times faster than comparing byte by byte: a rare word is
-    // looked for in every entry.
-    if (std::none_of(word.begin(), word.end(), isAsciiLetter))
-        return text.find(word) != std::string_view::npos;
-    return std::search(text.begin(), text.end(), word.begin(), word.end(), [](char a, char b) {
-        return folded(a) == folded(b);
-    }) != text.end();
+    return Word(word).isIn(text);
 }
 
 bool install(sqlite3 *db)
