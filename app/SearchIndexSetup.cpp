@@ -11,9 +11,9 @@ namespace SearchIndexSetup {
 
 void ensure(AppContext &context, QWidget &owner, std::function<void()> then)
 {
-    const StoreResult<bool> indexed = context.store().hasFullTextIndex();
+    const StoreResult<FullTextIndex::Tables> indexes = context.store().searchIndexes();
     // A diary that cannot be read now is the reader's to tell about, as it always was.
-    if (!indexed || *indexed) {
+    if (!indexes || indexes->complete()) {
         then();
         return;
     }

@@ -84,6 +84,9 @@ VELLUMINE_LIST(category, EntryList::Kind::Category, u"工作"_s, 1);
 VELLUMINE_LIST(all_last_page, EntryList::Kind::All, QString(), entryCount / contentsPageSize);
 VELLUMINE_LIST(search_rare, EntryList::Kind::Search, BenchDiary::rareWord(), 1);
 VELLUMINE_LIST(search_common, EntryList::Kind::Search, BenchDiary::commonWord(), 1);
+// In the dates of a year long past, none of them among the newest entries: a word with digits
+// walks the key index.
+VELLUMINE_LIST(search_year, EntryList::Kind::Search, u"2001年"_s, 1);
 BENCHMARK(BM_SingleRowQuery)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)

@@ -41,7 +41,8 @@ bool create(Sqlite::Connection &connection)
 {
     Sqlite::Transaction transaction(connection, Sqlite::Transaction::Kind::Write);
     return transaction.isActive() && connection.execute(schema) && connection.execute(indexes)
-        && connection.execute(FullTextIndex::createTable) && transaction.commit();
+        && connection.execute(FullTextIndex::createTable)
+        && connection.execute(FullTextIndex::createTitlesTable) && transaction.commit();
 }
 
 bool addMissingIndexes(Sqlite::Connection &connection)

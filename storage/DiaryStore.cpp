@@ -5,6 +5,7 @@
 #include "storage/DiaryTemporaries.h"
 #include "storage/FullText.h"
 #include "storage/FullTextIndex.h"
+#include "storage/ListPage.h"
 #include "storage/QueryCatalogue.h"
 #include "storage/SearchMatch.h"
 #include "storage/Sqlite.h"
@@ -324,7 +325,7 @@ StoreResult<qint64> DiaryStore::changeEntry(
     if (op.failed())
         return op.error();
     Sqlite::Connection &connection = op.connection();
-    const bool indexed = FullTextIndex::exists(connection);
+    const bool indexed = FullTextIndex::tables(connection).words;
     // The entry an existing key names leaves the index while its row still holds what the index
     // read from it; a new entry's row is the one just inserted.
     std::optional<qint64> id;
@@ -357,32 +358,108 @@ StoreResult<qint64> DiaryStore::changeEntry(
     return changed;
 }
 
-StoreResult<bool> DiaryStore::hasFullTextIndex()
+StoreResult<FullTextIndex::Tables> DiaryStore::searchIndexes()
 {
-    Operation op(*this, Transaction::Kind::Read, QueryCatalogue::hasFullTextIndex);
+    Operation op(*this, Transaction::Kind::Read, QueryCatalogue::searchTables);
     if (op.failed())
         return op.error();
-    const bool indexed
-        = op.statement().step() == Statement::Step::Row && op.statement().integer(0) > 0;
-    if (!op.commit())
+    FullTextIndex::Tables indexes;
+    Statement::Step step;
+    while ((step = op.statement().step()) == Statement::Step::Row)
+        FullTextIndex::note(indexes, op.statement().text(0));
+    if (step == Statement::Step::Error || !op.commit())
         return op.error();
-    return indexed;
+    return indexes;
 }
 
 StoreResult<QList<EntrySummary>> DiaryStore::listEntries(const EntryList &list)
 {
-    if (list.kind != EntryList::Kind::FullText)
+    switch (list.kind) {
+    case EntryList::Kind::Search:
+        return searchTitles(list);
+    case EntryList::Kind::FullText:
+        return searchEverywhere(list);
+    default:
         return readList(QueryCatalogue::listQuery(list.kind), list, list.value.toUtf8());
+    }
+}
+
+// A word in many titles fills the page among the nearest entries; the titles' index narrows a
+// rarer one down to the few entries that may hold it; the rest walk the key index.
+StoreResult<QList<EntrySummary>> DiaryStore::searchTitles(const EntryList &list)
+{
+    const QByteArray word = list.value.toUtf8();
+    // One character would be looked for as the beginning of thousands of the index's tokens, and
+    // digits are in every date, so that the index would read most dates for a word with them.
+    const QList<uint> characters = list.value.toUcs4();
+    const bool narrowable = characters.size() >= 2
+        && std::none_of(characters.begin(), characters.end(),
+            [](uint character) { return QChar::isDigit(char32_t(character)); });
+    if (narrowable) {
+        StoreResult<QList<EntrySummary>> nearest
+            = readList(QueryCatalogue::searchNearestQuery(), list, word);
+        if (!nearest || nearest->size() == contentsPageSize)
+            return nearest;
+        const StoreResult<std::optional<QList<EntrySummary>>> few = readFewTitleMatches(list);
+        if (!few)
+            return few.error();
+        if (*few)
+            return **few;
+    }
+    return readList(QueryCatalogue::listQuery(list.kind), list, word);
+}
+
+StoreResult<std::optional<QList<EntrySummary>>> DiaryStore::readFewTitleMatches(
+    const EntryList &list)
+{
+    // Past this many, putting them in order here costs more than the walk of the key index, which
+    // stops at the end of the page.
+    constexpr int fewCandidates = 100;
+    const StoreResult<FullTextIndex::Tables> indexes = searchIndexes();
+    if (!indexes)
+        return indexes.error();
+    if (!indexes->titles)
+        return std::optional<QList<EntrySummary>>();
+    Operation op(*this, Transaction::Kind::Read, QueryCatalogue::titleCandidates);
+    if (op.failed())
+        return op.error();
+    Statement &candidates = op.statement();
+    candidates.bind(1, FullText::matchExpression(list.value)).bind(2, qint64(fewCandidates + 1));
+    // The index folds more than the search does (full-width letters, case beyond ASCII): each
+    // candidate is held against the word as the search compares it.
+    const std::string word = list.value.toStdString();
+    const auto holdsWord = [&word](const QByteArray &text) {
+        return SearchMatch::contains(std::string_view(text.constData(), size_t(text.size())), word);
+    };
+    std::vector<OrderedLine> matches;
+    int found = 0;
+    Statement::Step step;
+    while ((step = candidates.step()) == Statement::Step::Row) {
+        ++found;
+        OrderedLine line { candidates.bytes(0), candidates.bytes(1), candidates.bytes(2),
+            candidates.integer(3) };
+        if (holdsWord(line.date) || holdsWord(line.title))
+            matches.push_back(std::move(line));
+    }
+    if (step == Statement::Step::Error || !op.commit())
+        return op.error();
+    if (found > fewCandidates)
+        return std::optional<QList<EntrySummary>>();
+    return std::optional(listPage(std::move(matches), list));
+}
+
+StoreResult<QList<EntrySummary>> DiaryStore::searchEverywhere(const EntryList &list)
+{
     if (FullText::readsFasterThanIndexed(list.value)) {
         StoreResult<QList<EntrySummary>> nearest
             = readList(QueryCatalogue::fullTextNearestQuery(), list, list.value.toUtf8());
         if (!nearest || nearest->size() == contentsPageSize)
             return nearest;
     }
-    const StoreResult<bool> indexed = hasFullTextIndex();
-    if (!indexed)
-        return indexed.error();
-    if (!*indexed)
+    const StoreResult<FullTextIndex::Tables> indexes = searchIndexes();
+    if (!indexes)
+        return indexes.error();
+    if (!indexes->words)
         return readList(QueryCatalogue::fullTextScanQuery(), list, list.value.toUtf8());
     return readList(
         QueryCatalogue::listQuery(list.kind), list, FullText::matchExpression(list.value));

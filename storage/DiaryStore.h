@@ -2,6 +2,7 @@
 
 #include "storage/EntryList.h"
 #include "storage/EntryRecord.h"
+#include "storage/FullTextIndex.h"
 #include "storage/StoreError.h"
 
 #include <QList>
@@ -52,9 +53,10 @@ public:
     StoreResult<bool> updateEntry(const QString &key, const EntryRecord &entry);
     StoreResult<bool> deleteEntry(const QString &key);
     StoreResult<QList<EntrySummary>> listEntries(const EntryList &list);
-    // Whether the diary has its full-text index, without which a full-text search reads every
-    // entry.
-    StoreResult<bool> hasFullTextIndex();
+    // Which of the full-text indexes the diary has. Without the first a full-text search reads
+    // every entry; without the titles' index, a search of the titles for a rare word reads every
+    // title.
+    StoreResult<FullTextIndex::Tables> searchIndexes();
 
     StoreResult<DraftRecord> readDraft();
     StoreStatus writeDraft(const DraftRecord &draft);
@@ -111,6 +113,11 @@ private:
     StoreStatus writeAccountField(const char *sql, const QString &value);
     // Runs sql, which changes the recovery table, after making the table where it is missing.
     template <typename Bind> StoreStatus changeRecovery(const char *sql, Bind &&bind);
+    StoreResult<QList<EntrySummary>> searchTitles(const EntryList &list);
+    StoreResult<QList<EntrySummary>> searchEverywhere(const EntryList &list);
+    // The page of a title search from the entries the titles' index narrows the word down to;
+    // nothing when they are more than a few or the diary lacks the index.
+    StoreResult<std::optional<QList<EntrySummary>>> readFewTitleMatches(const EntryList &list);
     // One contents page of the list by the query, value bound as its ?1 where it has one.
     StoreResult<QList<EntrySummary>> readList(
         const QueryCatalogue::ListQuery &query, const EntryList &list, const QByteArray &value);

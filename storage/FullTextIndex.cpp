@@ -3,12 +3,61 @@
 #include "storage/QueryCatalogue.h"
 #include "storage/Sqlite.h"
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace FullTextIndex {
 
-bool exists(Sqlite::Connection &connection)
+namespace {
+
+bool fillWords(Sqlite::Connection &connection, const Progress &progress)
 {
-    Sqlite::Statement statement(connection, QueryCatalogue::hasFullTextIndex);
-    return statement.step() == Sqlite::Statement::Step::Row && statement.integer(0) > 0;
+    qint64 total = 0;
+    {
+        Sqlite::Statement count(connection, "SELECT count(*) FROM book1");
+        if (count.step() != Sqlite::Statement::Step::Row)
+            return false;
+        total = count.integer(0);
+    }
+    if (!connection.execute(createTable))
+        return false;
+    Sqlite::Statement entries(connection, "SELECT id FROM book1");
+    qint64 done = 0;
+    Sqlite::Statement::Step step;
+    while ((step = entries.step()) == Sqlite::Statement::Step::Row) {
+        if (!add(connection, entries.integer(0)))
+            return false;
+        if (progress)
+            progress(++done, total);
+    }
+    return step == Sqlite::Statement::Step::Done;
+}
+
+// The titles come from the key index where the diary has it, which the engine reads for them in
+// place of the rows, whose bodies it would read as well.
+bool fillTitles(Sqlite::Connection &connection)
+{
+    return connection.execute(createTitlesTable)
+        && connection.execute("INSERT INTO entry_titles (docid, rs2, rs7, rs8) "
+                              "SELECT id, rs2, rs7, rs8 FROM book1");
+}
+
+} // namespace
+
+void note(Tables &tables, const QString &name)
+{
+    if (name == u"entry_words"_s)
+        tables.words = true;
+    else if (name == u"entry_titles"_s)
+        tables.titles = true;
+}
+
+Tables tables(Sqlite::Connection &connection)
+{
+    Tables found;
+    Sqlite::Statement statement(connection, QueryCatalogue::searchTables);
+    while (statement.step() == Sqlite::Statement::Step::Row)
+        note(found, statement.text(0));
+    return found;
 }
 
 bool remove(Sqlite::Connection &connection, qint64 entryId)
@@ -30,14 +79,19 @@ bool add(Sqlite::Connection &connection, qint64 entryId)
 std::optional<StoreError> optimize(const QString &databaseFile, const DatabaseKey &key)
 {
     Sqlite::Connection connection;
+    const auto failed = [&] { return StoreError::fromEngine(databaseFile, connection.failure()); };
     if (!connection.open(databaseFile, key, false))
-        return StoreError::fromEngine(databaseFile, connection.failure());
+        return failed();
     Sqlite::Transaction transaction(connection, Sqlite::Transaction::Kind::Write);
-    if (!transaction.isActive() || !exists(connection))
+    if (!transaction.isActive())
         return std::nullopt;
-    if (!connection.execute("INSERT INTO entry_words (entry_words) VALUES ('optimize')")
+    const Tables present = tables(connection);
+    if ((present.words
+            && !connection.execute("INSERT INTO entry_words (entry_words) VALUES ('optimize')"))
+        || (present.titles
+            && !connection.execute("INSERT INTO entry_titles (entry_titles) VALUES ('optimize')"))
         || !transaction.commit())
-        return StoreError::fromEngine(databaseFile, connection.failure());
+        return failed();
     return std::nullopt;
 }
 
@@ -50,27 +104,9 @@ StoreStatus build(const QString &databaseFile, const DatabaseKey &key, const Pro
     Sqlite::Transaction transaction(connection, Sqlite::Transaction::Kind::Write);
     if (!transaction.isActive())
         return failed();
-    if (exists(connection))
-        return Done {};
-    qint64 total = 0;
-    {
-        Sqlite::Statement count(connection, "SELECT count(*) FROM book1");
-        if (count.step() != Sqlite::Statement::Step::Row)
-            return failed();
-        total = count.integer(0);
-    }
-    if (!connection.execute(createTable))
-        return failed();
-    Sqlite::Statement entries(connection, "SELECT id FROM book1");
-    qint64 done = 0;
-    Sqlite::Statement::Step step;
-    while ((step = entries.step()) == Sqlite::Statement::Step::Row) {
-        if (!add(connection, entries.integer(0)))
-            return failed();
-        if (progress)
-            progress(++done, total);
-    }
-    if (step == Sqlite::Statement::Step::Error || !transaction.commit())
+    const Tables present = tables(connection);
+    if ((!present.words && !fillWords(connection, progress))
+        || (!present.titles && !fillTitles(connection)) || !transaction.commit())
         return failed();
     return Done {};
 }

@@ -32,15 +32,29 @@ constexpr ListQuery listQueries[] = {
         OnThisDay, true, "INDEXED BY book1_by_key ", "WHERE diary_on_day(rs2, ?1)"),
 };
 
-// The nearest entries in the list's order, read one by one: a page of a word that nearly every
-// entry holds is found among them sooner than through the index.
-constexpr ListQuery fullTextNearest { EntryList::Kind::FullText, true,
-    "SELECT rs2, rs7, rs8 FROM book1 INDEXED BY book1_by_key WHERE rs8 <= IFNULL((SELECT rs8 "
-    "FROM book1 INDEXED BY book1_by_key ORDER BY rs8 ASC LIMIT 1 OFFSET 199), char(1114111)) "
-    "AND diary_text_match(rs1, rs2, rs6, rs7, ?1) ORDER BY rs8 ASC LIMIT ?2 OFFSET ?3",
-    "SELECT rs2, rs7, rs8 FROM book1 INDEXED BY book1_by_key WHERE rs8 >= IFNULL((SELECT rs8 "
-    "FROM book1 INDEXED BY book1_by_key ORDER BY rs8 DESC LIMIT 1 OFFSET 199), '') "
-    "AND diary_text_match(rs1, rs2, rs6, rs7, ?1) ORDER BY rs8 DESC LIMIT ?2 OFFSET ?3" };
+// Among the entries nearest the list's head in its order, `count` of them and any sharing the
+// last one's key: a page that a word fills among them is the page the whole list has.
+#define VELLUMINE_NEAREST_QUERY(kind, count, where)                                                \
+    ListQuery                                                                                      \
+    {                                                                                              \
+        EntryList::Kind::kind, true,                                                               \
+            "SELECT rs2, rs7, rs8 FROM book1 INDEXED BY book1_by_key WHERE rs8 <= IFNULL((SELECT " \
+            "rs8 FROM book1 INDEXED BY book1_by_key ORDER BY rs8 ASC LIMIT 1 OFFSET " count        \
+            " - 1), char(1114111)) AND " where " ORDER BY rs8 ASC LIMIT ?2 OFFSET ?3",             \
+            "SELECT rs2, rs7, rs8 FROM book1 INDEXED BY book1_by_key WHERE rs8 >= IFNULL((SELECT " \
+            "rs8 FROM book1 INDEXED BY book1_by_key ORDER BY rs8 DESC LIMIT 1 OFFSET " count       \
+            " - 1), '') AND " where " ORDER BY rs8 DESC LIMIT ?2 OFFSET ?3"                        \
+    }
+
+// Read one by one, a page of a word that nearly every entry holds is found among them sooner than
+// through the index.
+constexpr ListQuery fullTextNearest
+    = VELLUMINE_NEAREST_QUERY(FullText, "200", "diary_text_match(rs1, rs2, rs6, rs7, ?1)");
+// A word in many titles fills the page among them without reading the index.
+constexpr ListQuery searchNearest
+    = VELLUMINE_NEAREST_QUERY(Search, "2000", "diary_match(rs2, rs7, ?1)");
+
+#undef VELLUMINE_NEAREST_QUERY
 
 // A diary whose index could not be made is searched entry by entry, every body read.
 constexpr ListQuery fullTextScan = VELLUMINE_LIST_QUERY(
@@ -64,6 +78,11 @@ const ListQuery &fullTextScanQuery()
 const ListQuery &fullTextNearestQuery()
 {
     return fullTextNearest;
+}
+
+const ListQuery &searchNearestQuery()
+{
+    return searchNearest;
 }
 
 } // namespace QueryCatalogue

@@ -35,9 +35,6 @@ inline constexpr const char *replaceRecovery
       "category, frequent, date, time, body) VALUES (1, ?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10)";
 inline constexpr const char *deleteRecovery = "DELETE FROM recovery";
 
-inline constexpr const char *hasFullTextIndex
-    = "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'entry_words'";
-
 inline constexpr const char *selectAccount = "SELECT * FROM book3 WHERE id = 1";
 inline constexpr const char *updatePassword = "UPDATE book3 SET rs1 = ?1 WHERE id = 1";
 inline constexpr const char *updateRememberPassword = "UPDATE book3 SET rs2 = ?1 WHERE id = 1";
@@ -75,6 +72,16 @@ const ListQuery &listQuery(EntryList::Kind kind);
 const ListQuery &fullTextScanQuery();
 // The full-text list among the 200 entries nearest the list's head: exact for a page they fill.
 const ListQuery &fullTextNearestQuery();
+// The search list among the 2000 entries nearest the list's head: exact for a page they fill.
+const ListQuery &searchNearestQuery();
+
+// Which of the full-text indexes the diary has, one row naming each.
+inline constexpr const char *searchTables = "SELECT name FROM sqlite_master WHERE type = 'table' "
+                                            "AND name IN ('entry_words', 'entry_titles')";
+// The lines of the entries whose date text or title the titles' index finds ?1 in, at most ?2 of
+// them, each with its id.
+inline constexpr const char *titleCandidates
+    = "SELECT rs2, rs7, rs8, docid FROM entry_titles WHERE entry_titles MATCH ?1 LIMIT ?2";
 
 // The row the statements above find by key.
 inline constexpr const char *selectEntryId

@@ -390,11 +390,11 @@ void LoginTest::diaryFromBeforeTheIndexGetsItAtLogin()
         QVERIFY(connection.open(diary, DatabaseKey::builtIn(), false));
         QVERIFY(connection.execute("DROP TABLE entry_words"));
     }
-    QVERIFY(!*program.context.store().hasFullTextIndex());
+    QVERIFY(!program.context.store().searchIndexes()->complete());
     enter(program.open(), u"574"_s);
 
     QTRY_VERIFY(program.context.windows().reader);
-    QVERIFY(*program.context.store().hasFullTextIndex());
+    QVERIFY(program.context.store().searchIndexes()->complete());
     QVERIFY(program.prompter.messages().isEmpty());
     const auto found
         = program.context.store().listEntries(EntryList::fullText(u"残雪"_s, SortOrder::Ascending));

@@ -4,6 +4,7 @@
 #include "storage/DiaryStore.h"
 #include "storage/FullText.h"
 #include "storage/FullTextIndex.h"
+#include "storage/QueryCatalogue.h"
 #include "storage/Sqlite.h"
 #include "support/TempAppFolder.h"
 
@@ -66,18 +67,37 @@ QStringList search(DiaryStore &store, const QString &word)
     return keysFound(store, EntryList::fullText(word, SortOrder::Ascending));
 }
 
-void dropIndex(const QString &path)
+#define VELLUMINE_DROP_TITLES_INDEX                                                                \
+    "DROP TABLE entry_titles; DROP TRIGGER entry_titles_insert; "                                  \
+    "DROP TRIGGER entry_titles_update; DROP TRIGGER entry_titles_delete"
+
+// As a diary from before the indexes, or from before the titles' index.
+void dropIndex(
+    const QString &path, const char *sql = "DROP TABLE entry_words; " VELLUMINE_DROP_TITLES_INDEX)
 {
     Sqlite::Connection connection;
     QVERIFY(connection.open(path, DatabaseKey::builtIn(), false));
-    QVERIFY(connection.execute("DROP TABLE entry_words"));
+    QVERIFY(connection.execute(sql));
 }
 
 bool hasIndex(const QString &path)
 {
     Sqlite::Connection connection;
     return connection.open(path, DatabaseKey::builtIn(), false)
-        && FullTextIndex::exists(connection);
+        && FullTextIndex::tables(connection).complete();
+}
+
+// A list's entries with the titles' index and, after the index is dropped, read from every
+// title as a diary without it does; the diary gets its index back.
+std::pair<QStringList, QStringList> withAndWithoutTitlesIndex(
+    DiaryStore &store, const QString &path, const EntryList &list)
+{
+    const QStringList indexed = keysFound(store, list);
+    dropIndex(path, VELLUMINE_DROP_TITLES_INDEX);
+    const QStringList read = keysFound(store, list);
+    if (!FullTextIndex::build(path, DatabaseKey::builtIn()).ok())
+        qFatal("cannot build the titles' index");
+    return { indexed, read };
 }
 
 } // namespace
@@ -97,6 +117,8 @@ private slots:
     void olderBackupGetsItsIndexBuilt();
     void failedBuildLeavesDiary();
     void indexAgreesWithReadingEveryEntry();
+    void titleSearchAgreesWithReadingEveryTitle_data();
+    void titleSearchAgreesWithReadingEveryTitle();
 
 private:
     void fillFixture();
@@ -336,6 +358,96 @@ void FullTextTest::indexAgreesWithReadingEveryEntry()
         }
         QVERIFY2(search(*m_store, word) == expected, qPrintable(u"word “%1”"_s.arg(word)));
     }
+}
+
+void FullTextTest::titleSearchAgreesWithReadingEveryTitle_data()
+{
+    QTest::addColumn<QString>("word");
+    QTest::addColumn<int>("count");
+    // Whether the titles' index narrows the newest first list down to a few entries.
+    QTest::addColumn<bool>("narrowed");
+    QTest::newRow("rare, old and among the newest") << u"鲸落"_s << 3 << true;
+    QTest::newRow("rare, sharing a key") << u"孤星"_s << 3 << true;
+    QTest::newRow("two pages of old entries") << u"稀有"_s << 30 << true;
+    QTest::newRow("more old entries than the index narrows down to") << u"旧时"_s << 150 << false;
+    QTest::newRow("in many titles") << u"春天"_s << 1050 << false;
+    QTest::newRow("old dates, digits not narrowed down") << u"2000年01月"_s << 31 << false;
+    QTest::newRow("ASCII case folded, full width not") << u"abc"_s << 2 << true;
+    QTest::newRow("one character") << u"鲸"_s << 3 << false;
+    QTest::newRow("nowhere") << u"雷峰塔"_s << 0 << true;
+}
+
+// More entries than the newest the search reads first, with words in old titles that only the
+// titles' index finds without reading every title: whatever way a page is found, it is the page
+// that reading every title gives, in either order and after changes.
+void FullTextTest::titleSearchAgreesWithReadingEveryTitle()
+{
+    QFETCH(QString, word);
+    QFETCH(int, count);
+    QFETCH(bool, narrowed);
+    const QString path = m_folder->paths().database();
+    QVERIFY(m_store->readAccount().ok());
+    dropIndex(path);
+    {
+        Sqlite::Connection connection;
+        QVERIFY(connection.open(path, DatabaseKey::builtIn(), false));
+        Sqlite::Transaction transaction(connection, Sqlite::Transaction::Kind::Write);
+        for (int i = 0; i < 2100; ++i) {
+            const QDateTime moment = QDateTime(QDate(2000, 1, 1), QTime(8, 0)).addDays(i);
+            QString title = i % 2 ? u"春天"_s : u"工作"_s;
+            if (i == 5 || i == 900 || i == 2098)
+                title += u"鲸落"_s;
+            if (i >= 40 && i < 70)
+                title += u"稀有"_s;
+            if (i >= 100 && i < 250)
+                title += u"旧时"_s;
+            title += i == 3 ? u"ＡＢＣ"_s : i == 4 ? u"Abc"_s : i == 2000 ? u"aBC"_s : QString();
+            // Entries sharing a key, as an import can leave them: the key index orders them by
+            // date text, title and then the order they were stored in.
+            const QString key = moment.toString(u"yyyyMMddHHmmss"_s);
+            QVERIFY(Sqlite::Statement(connection,
+                "INSERT INTO book1 (rs1, rs2, rs3, rs6, rs7, rs8, rs9, rs10) "
+                "VALUES ('', ?1, '08:00:00', '晴', ?2, ?3, '', '0')")
+                        .bind(1, moment.toString(u"yyyy年MM月dd日"_s))
+                        .bind(2, title)
+                        .bind(3, i >= 10 && i < 13 ? u"20000110080000"_s : key)
+                        .run());
+            if (i >= 10 && i < 13)
+                QVERIFY(Sqlite::Statement(connection,
+                    "UPDATE book1 SET rs7 = rs7 || '孤星' "
+                    "WHERE id = last_insert_rowid()")
+                            .run());
+        }
+        QVERIFY(transaction.commit());
+    }
+    QVERIFY(FullTextIndex::build(path, DatabaseKey::builtIn()).ok());
+
+    const auto check = [&](int expectedCount) {
+        for (const SortOrder order : { SortOrder::Descending, SortOrder::Ascending }) {
+            const auto [indexed, read]
+                = withAndWithoutTitlesIndex(*m_store, path, EntryList::search(word, order));
+            QCOMPARE(indexed, read);
+            QCOMPARE(indexed.size(), expectedCount);
+        }
+    };
+    check(count);
+    keysFound(*m_store, EntryList::search(word, SortOrder::Descending));
+    QCOMPARE(
+        m_store->currentQuery() == QString::fromUtf8(QueryCatalogue::titleCandidates), narrowed);
+    // The index follows the titles as they change, lose the word and go.
+    const QString oldest = u"20000101080000"_s;
+    EntryRecord changed = m_store->findEntry(oldest)->value();
+    changed.title = word;
+    QVERIFY(*m_store->updateEntry(oldest, changed));
+    const bool oldestHeld
+        = keysFound(*m_store, EntryList::search(word, SortOrder::Ascending)).contains(oldest);
+    QVERIFY(*m_store->deleteEntry(u"20000106080000"_s));
+    changed.key = u"19991231080000"_s;
+    changed.date = u"1999年12月31日"_s;
+    QVERIFY(m_store->insertEntry(changed).ok());
+    const QStringList after = keysFound(*m_store, EntryList::search(word, SortOrder::Ascending));
+    QCOMPARE(after.contains(changed.key), oldestHeld);
+    check(int(after.size()));
 }
 
 QTEST_GUILESS_MAIN(FullTextTest)
