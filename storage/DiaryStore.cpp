@@ -282,7 +282,16 @@ StoreResult<std::optional<EntryRecord>> DiaryStore::findEntry(const QString &key
     Statement &statement = op.statement();
     statement.bind(1, key);
     std::optional<EntryRecord> entry;
-    if (!readOptionalRow(statement, entry, entryFrom) || !op.commit())
+    if (!readOptionalRow(statement, entry, entryFrom))
+        return op.error();
+    if (entry && statement.integer(11) != 0) {
+        std::optional<QByteArray> body
+            = op.connection().readValue("book1", "rs1", statement.integer(0));
+        if (!body)
+            return op.error();
+        entry->body = std::move(*body);
+    }
+    if (!op.commit())
         return op.error();
     return entry;
 }

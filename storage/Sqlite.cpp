@@ -85,6 +85,24 @@ bool Connection::execute(const char *sql)
     return true;
 }
 
+std::optional<QByteArray> Connection::readValue(const char *table, const char *column, qint64 rowid)
+{
+    sqlite3_blob *blob = nullptr;
+    if (sqlite3_blob_open(m_db, "main", table, column, rowid, 0, &blob) != SQLITE_OK) {
+        sqlite3_blob_close(blob);
+        fail();
+        return std::nullopt;
+    }
+    QByteArray value(sqlite3_blob_bytes(blob), Qt::Uninitialized);
+    const bool read = sqlite3_blob_read(blob, value.data(), int(value.size()), 0) == SQLITE_OK;
+    if (!read)
+        fail();
+    sqlite3_blob_close(blob);
+    if (!read)
+        return std::nullopt;
+    return value;
+}
+
 qint64 Connection::changes() const
 {
     return sqlite3_changes(m_db);

@@ -39,6 +39,10 @@ public:
     // a new diary over it, or removed it.
     bool isReplaced() const;
     bool execute(const char *sql);
+    // The whole value of a column of one row, read straight into the array the caller gets: a
+    // statement would first copy a value that spans pages into a buffer of its own. Nothing when
+    // the row is missing or the engine fails.
+    std::optional<QByteArray> readValue(const char *table, const char *column, qint64 rowid);
     sqlite3 *handle() const { return m_db; }
     qint64 changes() const;
 

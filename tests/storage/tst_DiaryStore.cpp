@@ -126,6 +126,17 @@ void DiaryStoreTest::entriesRoundTripByteForByte()
     QCOMPARE(**store().findEntry(changed.key), changed);
     QCOMPARE(*store().updateEntry(u"19990101000000"_s, changed), false);
 
+    // A body written by another program in a type other than text is read as the engine gives it.
+    {
+        Sqlite::Connection connection;
+        QVERIFY(connection.open(dbPath(), DatabaseKey::builtIn(), false));
+        QVERIFY(connection.execute(
+            "INSERT INTO book1 (rs1, rs8) VALUES (NULL, '1'), (42, '2'), (x'00ff', '3')"));
+    }
+    QCOMPARE(store().findEntry(u"1"_s)->value().body, QByteArray());
+    QCOMPARE(store().findEntry(u"2"_s)->value().body, "42"_ba);
+    QCOMPARE(store().findEntry(u"3"_s)->value().body, "\x00\xff"_ba);
+
     // Between operations the diary is one closed file: no journal or write-ahead log is left.
     QVERIFY(!QFile::exists(dbPath() + u"-journal"_s));
     QVERIFY(!QFile::exists(dbPath() + u"-wal"_s));
