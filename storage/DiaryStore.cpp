@@ -111,6 +111,52 @@ RecoveryRecord recoveryFrom(const Statement &row)
         row.text(5), row.integer(6) != 0, row.text(7), row.text(8), row.bytes(9) };
 }
 
+// Past this many entries that a search's index finds, putting them in order here costs more than
+// walking the key index, which stops at the end of the page.
+constexpr std::size_t fewCandidates = 100;
+
+// The page of the list among the entries of the ids, put in order from their lines in the titles'
+// index; nothing when the engine fails.
+std::optional<QList<EntrySummary>> linesOf(
+    Sqlite::Connection &connection, const std::vector<qint64> &ids, const EntryList &list)
+{
+    Statement line(connection, QueryCatalogue::titleLine);
+    std::vector<OrderedLine> lines;
+    for (const qint64 id : ids) {
+        switch (line.reset().bind(1, id).step()) {
+        case Statement::Step::Row:
+            lines.push_back({ line.bytes(0), line.bytes(1), line.bytes(2), id });
+            break;
+        case Statement::Step::Done:
+            break;
+        case Statement::Step::Error:
+            return std::nullopt;
+        }
+    }
+    return listPage(std::move(lines), list);
+}
+
+// The page of the list among the entries of the ids (sorted), in the key index's order; nothing
+// when the engine fails.
+std::optional<QList<EntrySummary>> pickFromKeyIndex(
+    Sqlite::Connection &connection, const std::vector<qint64> &ids, const EntryList &list)
+{
+    Statement walk(connection,
+        list.order == SortOrder::Ascending ? QueryCatalogue::linesAscending
+                                           : QueryCatalogue::linesDescending);
+    qint64 toSkip = qint64(std::max(list.page, 1) - 1) * contentsPageSize;
+    QList<EntrySummary> page;
+    Statement::Step step = Statement::Step::Done;
+    while (page.size() < contentsPageSize && (step = walk.step()) == Statement::Step::Row) {
+        if (!std::binary_search(ids.begin(), ids.end(), walk.integer(3)) || toSkip-- > 0)
+            continue;
+        page.append({ walk.text(0), walk.text(1), walk.text(2) });
+    }
+    if (step == Statement::Step::Error)
+        return std::nullopt;
+    return page;
+}
+
 // The row the statement gives, read into found, or nothing when it gives none; false when the
 // engine failed.
 template <typename Record>
@@ -409,7 +455,16 @@ StoreResult<QList<EntrySummary>> DiaryStore::searchTitles(const EntryList &list)
             = readList(QueryCatalogue::searchNearestQuery(), list, word);
         if (!nearest || nearest->size() == contentsPageSize)
             return nearest;
-        const StoreResult<std::optional<QList<EntrySummary>>> few = readFewTitleMatches(list);
+        // The index folds more than the search does (full-width letters, case beyond ASCII):
+        // each candidate is held against the word as the search compares it.
+        const std::string searched = list.value.toStdString();
+        const auto holdsWord = [&searched](const QByteArray &text) {
+            return SearchMatch::contains(
+                std::string_view(text.constData(), size_t(text.size())), searched);
+        };
+        const StoreResult<std::optional<QList<EntrySummary>>> few = readFewMatches(
+            QueryCatalogue::titleCandidates, list,
+            [&](const OrderedLine &line) { return holdsWord(line.date) || holdsWord(line.title); });
         if (!few)
             return few.error();
         if (*few)
@@ -418,36 +473,27 @@ StoreResult<QList<EntrySummary>> DiaryStore::searchTitles(const EntryList &list)
     return readList(QueryCatalogue::listQuery(list.kind), list, word);
 }
 
-StoreResult<std::optional<QList<EntrySummary>>> DiaryStore::readFewTitleMatches(
-    const EntryList &list)
+StoreResult<std::optional<QList<EntrySummary>>> DiaryStore::readFewMatches(
+    const char *candidatesQuery, const EntryList &list, const LineFilter &holds)
 {
-    // Past this many, putting them in order here costs more than the walk of the key index, which
-    // stops at the end of the page.
-    constexpr int fewCandidates = 100;
     const StoreResult<FullTextIndex::Tables> indexes = searchIndexes();
     if (!indexes)
         return indexes.error();
-    if (!indexes->titles)
+    if (!indexes->complete())
         return std::optional<QList<EntrySummary>>();
-    Operation op(*this, Transaction::Kind::Read, QueryCatalogue::titleCandidates);
+    Operation op(*this, Transaction::Kind::Read, candidatesQuery);
     if (op.failed())
         return op.error();
     Statement &candidates = op.statement();
-    candidates.bind(1, FullText::matchExpression(list.value)).bind(2, qint64(fewCandidates + 1));
-    // The index folds more than the search does (full-width letters, case beyond ASCII): each
-    // candidate is held against the word as the search compares it.
-    const std::string word = list.value.toStdString();
-    const auto holdsWord = [&word](const QByteArray &text) {
-        return SearchMatch::contains(std::string_view(text.constData(), size_t(text.size())), word);
-    };
+    candidates.bind(1, FullText::matchExpression(list.value)).bind(2, qint64(fewCandidates) + 1);
     std::vector<OrderedLine> matches;
-    int found = 0;
+    std::size_t found = 0;
     Statement::Step step;
     while ((step = candidates.step()) == Statement::Step::Row) {
         ++found;
         OrderedLine line { candidates.bytes(0), candidates.bytes(1), candidates.bytes(2),
             candidates.integer(3) };
-        if (holdsWord(line.date) || holdsWord(line.title))
+        if (holds(line))
             matches.push_back(std::move(line));
     }
     if (step == Statement::Step::Error || !op.commit())
@@ -470,8 +516,25 @@ StoreResult<QList<EntrySummary>> DiaryStore::searchEverywhere(const EntryList &l
         return indexes.error();
     if (!indexes->words)
         return readList(QueryCatalogue::fullTextScanQuery(), list, list.value.toUtf8());
-    return readList(
-        QueryCatalogue::listQuery(list.kind), list, FullText::matchExpression(list.value));
+    // The index's answer is exact and read once: a few entries are put in order from their lines,
+    // more are picked out of the key index in the list's order.
+    Operation op(*this, Transaction::Kind::Read, QueryCatalogue::fullTextIds);
+    if (op.failed())
+        return op.error();
+    op.statement().bind(1, FullText::matchExpression(list.value));
+    std::vector<qint64> ids;
+    Statement::Step step;
+    while ((step = op.statement().step()) == Statement::Step::Row)
+        ids.push_back(op.statement().integer(0));
+    if (step == Statement::Step::Error)
+        return op.error();
+    std::sort(ids.begin(), ids.end());
+    const std::optional<QList<EntrySummary>> page = indexes->titles && ids.size() <= fewCandidates
+        ? linesOf(op.connection(), ids, list)
+        : pickFromKeyIndex(op.connection(), ids, list);
+    if (!page || !op.commit())
+        return op.error();
+    return *page;
 }
 
 StoreResult<QList<EntrySummary>> DiaryStore::readList(

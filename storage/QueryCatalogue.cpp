@@ -24,10 +24,6 @@ constexpr ListQuery listQueries[] = {
     // never reads a body; diary_match is installed on every connection.
     VELLUMINE_LIST_QUERY(
         Search, true, "INDEXED BY book1_by_key ", "WHERE diary_match(rs2, rs7, ?1)"),
-    // The word's entries come from the full-text index as a set, and the key index then gives
-    // them in order, stopping once the page is full.
-    VELLUMINE_LIST_QUERY(FullText, true, "INDEXED BY book1_by_key ",
-        "WHERE id IN (SELECT docid FROM entry_words WHERE entry_words MATCH ?1)"),
     VELLUMINE_LIST_QUERY(
         OnThisDay, true, "INDEXED BY book1_by_key ", "WHERE diary_on_day(rs2, ?1)"),
 };

@@ -74,6 +74,8 @@ struct ListQuery
     }
 };
 
+// Of every kind but the full-text list, which is picked out of the key index by the ids the index
+// gives (fullTextIds).
 const ListQuery &listQuery(EntryList::Kind kind);
 // The full-text list of a diary without its index.
 const ListQuery &fullTextScanQuery();
@@ -89,6 +91,16 @@ inline constexpr const char *searchTables = "SELECT name FROM sqlite_master WHER
 // them, each with its id.
 inline constexpr const char *titleCandidates
     = "SELECT rs2, rs7, rs8, docid FROM entry_titles WHERE entry_titles MATCH ?1 LIMIT ?2";
+// The entries the full-text index finds ?1 in.
+inline constexpr const char *fullTextIds
+    = "SELECT docid FROM entry_words WHERE entry_words MATCH ?1";
+// The line of one entry, by its id, from the titles' index.
+inline constexpr const char *titleLine = "SELECT rs2, rs7, rs8 FROM entry_titles WHERE docid = ?1";
+// Every entry's line and id in the list's order, for picking out the entries of a set.
+inline constexpr const char *linesAscending
+    = "SELECT rs2, rs7, rs8, id FROM book1 INDEXED BY book1_by_key ORDER BY rs8 ASC";
+inline constexpr const char *linesDescending
+    = "SELECT rs2, rs7, rs8, id FROM book1 INDEXED BY book1_by_key ORDER BY rs8 DESC";
 
 // The row the statements above find by key.
 inline constexpr const char *selectEntryId

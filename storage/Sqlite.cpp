@@ -157,6 +157,12 @@ Statement &Statement::bind(int index, qint64 number)
     return *this;
 }
 
+Statement &Statement::reset()
+{
+    sqlite3_reset(m_stmt);
+    return *this;
+}
+
 Statement::Step Statement::step()
 {
     if (!m_stmt || m_bindFailed) {

@@ -76,6 +76,8 @@ public:
 
     enum class Step { Row, Done, Error };
     Step step();
+    // Makes the statement ready to step again from its start, with new values bound.
+    Statement &reset();
     bool run(); // steps a statement that returns no rows
 
     QString text(int column) const;
