@@ -1,6 +1,7 @@
 #include "format/DocumentPicture.h"
 #include "format/Gbk.h"
 #include "format/Rtf.h"
+#include "format/RtfHex.h"
 #include "format/RtfWriter.h"
 
 #include <QBuffer>
@@ -8,6 +9,7 @@
 #include <QFile>
 #include <QImage>
 #include <QPainter>
+#include <QRandomGenerator>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -272,6 +274,8 @@ private slots:
     void readsOtherWriters();
     void sampleFileIsWhatTheWriterWrites();
     void everyCodePageHasADecoder();
+    void hexDigitsDecodeWhateverSurroundsThem_data();
+    void hexDigitsDecodeWhateverSurroundsThem();
     void readsFixtures_data();
     void readsFixtures();
     void damagedInput_data();
@@ -558,6 +562,48 @@ void RtfTest::everyCodePageHasADecoder()
         QVERIFY2(
             Gbk::decoderForCodePage(codePage).isValid(), QByteArray::number(codePage).constData());
     QVERIFY(!Gbk::decoderForCodePage(12345).isValid());
+}
+
+void RtfTest::hexDigitsDecodeWhateverSurroundsThem_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QRandomGenerator random(7);
+    QByteArray bytes(1000, Qt::Uninitialized);
+    random.fillRange(reinterpret_cast<quint32 *>(bytes.data()), bytes.size() / 4);
+    QByteArray lines;
+    RtfHex::append(lines, bytes);
+    QTest::newRow("lines as written") << lines;
+    QTest::newRow("capitals") << lines.toUpper();
+    QTest::newRow("one run") << bytes.toHex();
+    // Characters either side of the digits' and letters' ranges, at every offset in a run.
+    QByteArray strays = bytes.toHex();
+    for (qsizetype at = strays.size(); (at -= 37) > 0;)
+        strays.insert(at, "/:@G`g \r\n\t\x01\xc1\xe1"[at % 13]);
+    QTest::newRow("strays") << strays;
+    QTest::newRow("odd count") << bytes.toHex().chopped(1) + "\r\n5";
+}
+
+void RtfTest::hexDigitsDecodeWhateverSurroundsThem()
+{
+    QFETCH(QByteArray, text);
+    QByteArray expected;
+    int high = -1;
+    for (const char c : text) {
+        const int value = RtfHex::digitValue(c);
+        if (value >= 0 && high >= 0)
+            expected += char(high << 4 | value);
+        if (value >= 0)
+            high = high >= 0 ? -1 : value;
+    }
+    for (const qsizetype piece : { 1, 15, 17, 4096 }) {
+        RtfHex::Decoder decoder;
+        for (qsizetype at = 0; at < text.size(); at += piece)
+            decoder.feed(QByteArrayView(text).sliced(at, qMin(piece, text.size() - at)));
+        QCOMPARE(decoder.take(), expected);
+    }
+    RtfHex::Decoder run;
+    QCOMPARE(run.feedRun(text + "}{\\par 00}"), text.size());
+    QCOMPARE(run.take(), expected);
 }
 
 void RtfTest::readsFixtures_data()
