@@ -265,6 +265,8 @@ private slots:
     void documentPictureKeepsBytes();
     void pictureIsDecodedOnceAtItsShownSize_data();
     void pictureIsDecodedOnceAtItsShownSize();
+    void pictureIsDrawnAsItsOwnPixels_data();
+    void pictureIsDrawnAsItsOwnPixels();
     void textInAPictureFormatIsWrittenAsText();
     void roundTrip_data();
     void roundTrip();
@@ -340,6 +342,56 @@ void RtfTest::pictureIsDecodedOnceAtItsShownSize()
     QVariant printed;
     std::thread([&] { printed = document.resource(QTextDocument::ImageResource, name); }).join();
     QCOMPARE(printed.toByteArray(), bytes);
+}
+
+void RtfTest::pictureIsDrawnAsItsOwnPixels_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QImage translucent(40, 30, QImage::Format_ARGB32);
+    for (int y = 0; y < translucent.height(); ++y) {
+        for (int x = 0; x < translucent.width(); ++x)
+            translucent.setPixel(x, y, qRgba(x * 6, 200 - y * 5, 90, x * 6 + y));
+    }
+    const auto png = [](const QImage &image) {
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        return bytes;
+    };
+    QTest::newRow("translucent") << png(translucent);
+    QTest::newRow("palette") << png(translucent.convertToFormat(QImage::Format_Indexed8));
+    QTest::newRow("grey") << png(translucent.convertToFormat(QImage::Format_Grayscale8));
+    QTest::newRow("sixteen bits a channel")
+        << png(translucent.convertToFormat(QImage::Format_RGBA64));
+    QTest::newRow("opaque") << encoded("png");
+    QTest::newRow("photograph") << encoded("jpg");
+}
+
+void RtfTest::pictureIsDrawnAsItsOwnPixels()
+{
+    // Onto a page as the picture itself, decoded by Qt and drawn as it is, would be.
+    QFETCH(QByteArray, bytes);
+    QTextDocument shown;
+    QTextCursor cursor(&shown);
+    QVERIFY(DocumentPicture::insert(cursor, bytes));
+    QTextDocument reference;
+    reference.addResource(
+        QTextDocument::ImageResource, QUrl(u"picture"_s), QImage::fromData(bytes));
+    QTextCursor(&reference).insertImage(u"picture"_s);
+    for (const QImage::Format page :
+        { QImage::Format_RGB32, QImage::Format_ARGB32_Premultiplied }) {
+        QImage canvas(80, 60, page);
+        canvas.fill(QColor(250, 240, 200, 128));
+        QImage expected = canvas;
+        QPainter onCanvas(&canvas);
+        shown.drawContents(&onCanvas);
+        onCanvas.end();
+        QPainter onExpected(&expected);
+        reference.drawContents(&onExpected);
+        onExpected.end();
+        QCOMPARE(canvas, expected);
+    }
 }
 
 void RtfTest::textInAPictureFormatIsWrittenAsText()
