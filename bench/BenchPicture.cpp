@@ -6,14 +6,14 @@
 
 namespace BenchPicture {
 
-QByteArray picture(int side, quint32 seed)
+QByteArray picture(int side, quint32 seed, bool translucent)
 {
-    QImage image(side, side, QImage::Format_RGB32);
+    QImage image(side, side, translucent ? QImage::Format_ARGB32 : QImage::Format_RGB32);
     QRandomGenerator random(seed);
     for (int y = 0; y < image.height(); ++y) {
         auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
         for (int x = 0; x < image.width(); ++x)
-            line[x] = random.generate() | 0xff000000;
+            line[x] = random.generate() | (translucent ? 0 : 0xff000000);
     }
     QByteArray png;
     QBuffer buffer(&png);

@@ -4,7 +4,8 @@
 // each until the new entry is painted; and reports the resident memory of the process with the
 // reader open, and while it pages on through thousands of entries. Beside them, the page body
 // showing an entry of a megabyte with no break opportunity, against a megabyte of sentences, until
-// it is laid out to its end and painted.
+// it is laid out to its end and painted; and the page body painted again over an opaque picture
+// and a translucent one, as scrolling paints it.
 #include "appearance/ClickableLabel.h"
 #include "bench/AbortingPrompter.h"
 #include "bench/BenchDiary.h"
@@ -185,6 +186,21 @@ void BM_ShowLongEntry(benchmark::State &state, LongText::Kind kind)
     state.counters[u"first_paragraph_lines"_s.toStdString()] = lines;
 }
 
+// The page body painted again with a picture filling it, as each step of a scroll paints it: an
+// opaque picture, and one with an alpha channel.
+void BM_RepaintPicture(benchmark::State &state, bool translucent)
+{
+    RichTextBox editor;
+    if (!editor.insertPicture(BenchPicture::picture(600, 7, translucent)))
+        qFatal("the picture was refused");
+    std::unique_ptr<ReaderWindow> reader = bench().openReader();
+    RichTextBox &body = reader->pageBody();
+    body.setRtf(editor.rtf());
+    waitForRepaint(*body.viewport());
+    for (auto _ : state)
+        waitForRepaint(*body.viewport());
+}
+
 qint64 residentKilobytes()
 {
     QFile status(u"/proc/self/status"_s);
@@ -255,6 +271,9 @@ BENCHMARK(BM_PreviousEntryOntoPicture)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
+
+BENCHMARK_CAPTURE(BM_RepaintPicture, opaque, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_RepaintPicture, translucent, true)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_CAPTURE(BM_ShowLongEntry, unbrokenRun, LongText::Kind::UnbrokenRun)
     ->Apply(LongText::lengths)

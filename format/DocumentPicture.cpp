@@ -86,6 +86,12 @@ private:
         if (!image.isNull() && !shown.isEmpty() && shown.width() <= image.width()
             && shown.height() <= image.height() && shown != image.size())
             image = image.scaled(shown, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        // The screen takes these two formats as they are and converts any other on every paint,
+        // a picture in view again on every scroll; to them, a picture of eight bits a channel or
+        // fewer converts exactly as the paint would have converted it.
+        if (image.depth() <= 32)
+            image.convertTo(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
+                                                    : QImage::Format_RGB32);
         return image;
     }
 

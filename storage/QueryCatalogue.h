@@ -8,10 +8,11 @@ namespace QueryCatalogue {
 // Of entries sharing a key, the one stored first is the one shown, changed and deleted. Its id is
 // found in the key index first: ordered as a whole row, a body would be copied once more into
 // the engine's sorter, 2 MB for an entry with a picture. The body itself, text as every body
-// is, is left to be read straight into its array (Sqlite::Connection::readValue); column 11 says
-// whether it was left out.
+// is, is left to be read straight into its array (Sqlite::Connection::readValue) through the
+// row's rowid, which a diary whose book1 another program made need not share with its id;
+// column 11 says whether it was left out.
 inline constexpr const char *selectEntry
-    = "SELECT id, CASE WHEN typeof(rs1) IN ('text', 'blob') THEN NULL ELSE rs1 END, rs2, rs3, "
+    = "SELECT rowid, CASE WHEN typeof(rs1) IN ('text', 'blob') THEN NULL ELSE rs1 END, rs2, rs3, "
       "rs4, rs5, rs6, rs7, rs8, rs9, rs10, typeof(rs1) IN ('text', 'blob') FROM book1 "
       "WHERE id = (SELECT id FROM book1 WHERE rs8 = ?1 ORDER BY id LIMIT 1)";
 inline constexpr const char *insertEntry

@@ -1,6 +1,7 @@
 #include "format/DocumentPicture.h"
 #include "format/Gbk.h"
 #include "format/Rtf.h"
+#include "format/RtfHex.h"
 #include "format/RtfWriter.h"
 
 #include <QBuffer>
@@ -8,6 +9,7 @@
 #include <QFile>
 #include <QImage>
 #include <QPainter>
+#include <QRandomGenerator>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -263,6 +265,8 @@ private slots:
     void documentPictureKeepsBytes();
     void pictureIsDecodedOnceAtItsShownSize_data();
     void pictureIsDecodedOnceAtItsShownSize();
+    void pictureIsDrawnAsItsOwnPixels_data();
+    void pictureIsDrawnAsItsOwnPixels();
     void textInAPictureFormatIsWrittenAsText();
     void roundTrip_data();
     void roundTrip();
@@ -272,6 +276,8 @@ private slots:
     void readsOtherWriters();
     void sampleFileIsWhatTheWriterWrites();
     void everyCodePageHasADecoder();
+    void hexDigitsDecodeWhateverSurroundsThem_data();
+    void hexDigitsDecodeWhateverSurroundsThem();
     void readsFixtures_data();
     void readsFixtures();
     void damagedInput_data();
@@ -336,6 +342,56 @@ void RtfTest::pictureIsDecodedOnceAtItsShownSize()
     QVariant printed;
     std::thread([&] { printed = document.resource(QTextDocument::ImageResource, name); }).join();
     QCOMPARE(printed.toByteArray(), bytes);
+}
+
+void RtfTest::pictureIsDrawnAsItsOwnPixels_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QImage translucent(40, 30, QImage::Format_ARGB32);
+    for (int y = 0; y < translucent.height(); ++y) {
+        for (int x = 0; x < translucent.width(); ++x)
+            translucent.setPixel(x, y, qRgba(x * 6, 200 - y * 5, 90, x * 6 + y));
+    }
+    const auto png = [](const QImage &image) {
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        return bytes;
+    };
+    QTest::newRow("translucent") << png(translucent);
+    QTest::newRow("palette") << png(translucent.convertToFormat(QImage::Format_Indexed8));
+    QTest::newRow("grey") << png(translucent.convertToFormat(QImage::Format_Grayscale8));
+    QTest::newRow("sixteen bits a channel")
+        << png(translucent.convertToFormat(QImage::Format_RGBA64));
+    QTest::newRow("opaque") << encoded("png");
+    QTest::newRow("photograph") << encoded("jpg");
+}
+
+void RtfTest::pictureIsDrawnAsItsOwnPixels()
+{
+    // Onto a page as the picture itself, decoded by Qt and drawn as it is, would be.
+    QFETCH(QByteArray, bytes);
+    QTextDocument shown;
+    QTextCursor cursor(&shown);
+    QVERIFY(DocumentPicture::insert(cursor, bytes));
+    QTextDocument reference;
+    reference.addResource(
+        QTextDocument::ImageResource, QUrl(u"picture"_s), QImage::fromData(bytes));
+    QTextCursor(&reference).insertImage(u"picture"_s);
+    for (const QImage::Format page :
+        { QImage::Format_RGB32, QImage::Format_ARGB32_Premultiplied }) {
+        QImage canvas(80, 60, page);
+        canvas.fill(QColor(250, 240, 200, 128));
+        QImage expected = canvas;
+        QPainter onCanvas(&canvas);
+        shown.drawContents(&onCanvas);
+        onCanvas.end();
+        QPainter onExpected(&expected);
+        reference.drawContents(&onExpected);
+        onExpected.end();
+        QCOMPARE(canvas, expected);
+    }
 }
 
 void RtfTest::textInAPictureFormatIsWrittenAsText()
@@ -558,6 +614,48 @@ void RtfTest::everyCodePageHasADecoder()
         QVERIFY2(
             Gbk::decoderForCodePage(codePage).isValid(), QByteArray::number(codePage).constData());
     QVERIFY(!Gbk::decoderForCodePage(12345).isValid());
+}
+
+void RtfTest::hexDigitsDecodeWhateverSurroundsThem_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QRandomGenerator random(7);
+    QByteArray bytes(1000, Qt::Uninitialized);
+    random.fillRange(reinterpret_cast<quint32 *>(bytes.data()), bytes.size() / 4);
+    QByteArray lines;
+    RtfHex::append(lines, bytes);
+    QTest::newRow("lines as written") << lines;
+    QTest::newRow("capitals") << lines.toUpper();
+    QTest::newRow("one run") << bytes.toHex();
+    // Characters either side of the digits' and letters' ranges, at every offset in a run.
+    QByteArray strays = bytes.toHex();
+    for (qsizetype at = strays.size(); (at -= 37) > 0;)
+        strays.insert(at, "/:@G`g \r\n\t\x01\xc1\xe1"[at % 13]);
+    QTest::newRow("strays") << strays;
+    QTest::newRow("odd count") << bytes.toHex().chopped(1) + "\r\n5";
+}
+
+void RtfTest::hexDigitsDecodeWhateverSurroundsThem()
+{
+    QFETCH(QByteArray, text);
+    QByteArray expected;
+    int high = -1;
+    for (const char c : text) {
+        const int value = RtfHex::digitValue(c);
+        if (value >= 0 && high >= 0)
+            expected += char(high << 4 | value);
+        if (value >= 0)
+            high = high >= 0 ? -1 : value;
+    }
+    for (const qsizetype piece : { 1, 15, 17, 4096 }) {
+        RtfHex::Decoder decoder;
+        for (qsizetype at = 0; at < text.size(); at += piece)
+            decoder.feed(QByteArrayView(text).sliced(at, qMin(piece, text.size() - at)));
+        QCOMPARE(decoder.take(), expected);
+    }
+    RtfHex::Decoder run;
+    QCOMPARE(run.feedRun(text + "}{\\par 00}"), text.size());
+    QCOMPARE(run.take(), expected);
 }
 
 void RtfTest::readsFixtures_data()

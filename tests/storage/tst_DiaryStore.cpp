@@ -56,6 +56,7 @@ private slots:
     void freshDiaryHasItsSingleRows();
     void entriesRoundTripByteForByte();
     void emptyFieldsAreEmptyTextNotNull();
+    void bodyIsTheEntrysWhereIdsAreNotRowNumbers();
     void sharedKeyActsOnFirstRowOnly();
     void listsFilterAndOrder();
     void listsHoldOnePage();
@@ -162,6 +163,26 @@ void DiaryStoreTest::emptyFieldsAreEmptyTextNotNull()
 
     QCOMPARE(keysOf(store().listEntries(EntryList::uncategorised(SortOrder::Ascending))),
         QStringList { bare.key });
+}
+
+void DiaryStoreTest::bodyIsTheEntrysWhereIdsAreNotRowNumbers()
+{
+    // book1 as a program may have made it, its id a plain column: here the reverse of the rows'
+    // own numbers.
+    makeDatabase(dbPath(), DatabaseKey::builtIn().engineText().view(),
+        "CREATE TABLE book1 (id INTEGER, rs1 TEXT, rs2 TEXT, rs3 TEXT, rs4 TEXT, rs5 TEXT, "
+        "rs6 TEXT, rs7 TEXT, rs8 TEXT, rs9 TEXT, rs10 TEXT);"
+        "CREATE TABLE book2 (id INTEGER PRIMARY KEY, rs1 TEXT, rs2 TEXT, rs3 TEXT, rs4 TEXT, "
+        "rs5 TEXT, rs6 TEXT, rs7 TEXT);"
+        "CREATE TABLE book3 (id INTEGER PRIMARY KEY, rs1 TEXT, rs2 TEXT, rs3 INTEGER);"
+        "INSERT INTO book1 (id, rs1, rs8, rs10) VALUES (2, 'first', '20200101000001', '0');"
+        "INSERT INTO book1 (id, rs1, rs8, rs10) VALUES (1, 'second', '20200101000002', '0');");
+    for (const auto &[key, body] : { std::pair { u"20200101000001"_s, "first" },
+             std::pair { u"20200101000002"_s, "second" } }) {
+        const auto found = store().findEntry(key);
+        QVERIFY2(found.ok(), qPrintable(found.error().text()));
+        QCOMPARE((*found)->body, QByteArray(body));
+    }
 }
 
 void DiaryStoreTest::sharedKeyActsOnFirstRowOnly()
