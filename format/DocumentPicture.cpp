@@ -25,6 +25,20 @@ constexpr int bytesProperty = QTextFormat::UserProperty + 0x5650;
 // The document remembers how many pictures it has named so that every picture gets its own name.
 constexpr char pictureCountProperty[] = "vellumine.pictureCount";
 
+// Reads the bytes as the kind they begin as, which loads no image plugin but that kind's where
+// guessing the kind would load every one there is (some 2 MB), and as Qt guesses when they are of
+// no kind the diary knows.
+template <typename Read> auto readAsItsKind(const QByteArray &bytes, Read &&read)
+{
+    static constexpr const char *formats[] = { "png", "jpeg", "gif" };
+    QBuffer buffer;
+    buffer.setData(bytes);
+    const std::optional<Kind> kind = kindOf(bytes);
+    QImageReader reader(&buffer, kind ? formats[int(*kind)] : QByteArray());
+    reader.setAutoDetectImageFormat(!kind);
+    return read(reader);
+}
+
 QString nextResourceName(QTextDocument &document)
 {
     const qlonglong number = document.property(pictureCountProperty).toLongLong() + 1;
@@ -79,7 +93,7 @@ private:
 
     static QImage decoded(const QByteArray &bytes, QSizeF displaySize)
     {
-        QImage image = QImage::fromData(bytes);
+        QImage image = readAsItsKind(bytes, [](QImageReader &reader) { return reader.read(); });
         // As many pixels as the densest screen shows, never more than the picture has.
         const qreal density = qGuiApp != nullptr ? qGuiApp->devicePixelRatio() : 1.0;
         const QSize shown = (displaySize * density).toSize();
@@ -113,10 +127,7 @@ std::optional<Kind> kindOf(const QByteArray &bytes)
 
 QSize naturalSize(const QByteArray &bytes)
 {
-    QBuffer buffer;
-    buffer.setData(bytes);
-    QImageReader reader(&buffer);
-    const QSize size = reader.size();
+    const QSize size = readAsItsKind(bytes, [](QImageReader &reader) { return reader.size(); });
     return size.isValid() ? size : QSize();
 }
 
