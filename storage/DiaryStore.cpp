@@ -455,16 +455,7 @@ StoreResult<QList<EntrySummary>> DiaryStore::searchTitles(const EntryList &list)
             = readList(QueryCatalogue::searchNearestQuery(), list, word);
         if (!nearest || nearest->size() == contentsPageSize)
             return nearest;
-        // The index folds more than the search does (full-width letters, case beyond ASCII):
-        // each candidate is held against the word as the search compares it.
-        const std::string searched = list.value.toStdString();
-        const auto holdsWord = [&searched](const QByteArray &text) {
-            return SearchMatch::contains(
-                std::string_view(text.constData(), size_t(text.size())), searched);
-        };
-        const StoreResult<std::optional<QList<EntrySummary>>> few = readFewMatches(
-            QueryCatalogue::titleCandidates, list,
-            [&](const OrderedLine &line) { return holdsWord(line.date) || holdsWord(line.title); });
+        const StoreResult<std::optional<QList<EntrySummary>>> few = readFewTitleMatches(list);
         if (!few)
             return few.error();
         if (*few)
@@ -473,19 +464,25 @@ StoreResult<QList<EntrySummary>> DiaryStore::searchTitles(const EntryList &list)
     return readList(QueryCatalogue::listQuery(list.kind), list, word);
 }
 
-StoreResult<std::optional<QList<EntrySummary>>> DiaryStore::readFewMatches(
-    const char *candidatesQuery, const EntryList &list, const LineFilter &holds)
+StoreResult<std::optional<QList<EntrySummary>>> DiaryStore::readFewTitleMatches(
+    const EntryList &list)
 {
     const StoreResult<FullTextIndex::Tables> indexes = searchIndexes();
     if (!indexes)
         return indexes.error();
-    if (!indexes->complete())
+    if (!indexes->titles)
         return std::optional<QList<EntrySummary>>();
-    Operation op(*this, Transaction::Kind::Read, candidatesQuery);
+    Operation op(*this, Transaction::Kind::Read, QueryCatalogue::titleCandidates);
     if (op.failed())
         return op.error();
     Statement &candidates = op.statement();
     candidates.bind(1, FullText::matchExpression(list.value)).bind(2, qint64(fewCandidates) + 1);
+    // The index folds more than the search does (full-width letters, case beyond ASCII): each
+    // candidate is held against the word as the search compares it.
+    const std::string word = list.value.toStdString();
+    const auto holdsWord = [&word](const QByteArray &text) {
+        return SearchMatch::contains(std::string_view(text.constData(), size_t(text.size())), word);
+    };
     std::vector<OrderedLine> matches;
     std::size_t found = 0;
     Statement::Step step;
@@ -493,7 +490,7 @@ StoreResult<std::optional<QList<EntrySummary>>> DiaryStore::readFewMatches(
         ++found;
         OrderedLine line { candidates.bytes(0), candidates.bytes(1), candidates.bytes(2),
             candidates.integer(3) };
-        if (holds(line))
+        if (holdsWord(line.date) || holdsWord(line.title))
             matches.push_back(std::move(line));
     }
     if (step == Statement::Step::Error || !op.commit())

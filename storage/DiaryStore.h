@@ -9,13 +9,11 @@
 #include <QString>
 #include <QStringList>
 
-#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
 
 class DatabaseKey;
-struct OrderedLine;
 
 namespace QueryCatalogue {
 struct ListQuery;
@@ -117,12 +115,9 @@ private:
     template <typename Bind> StoreStatus changeRecovery(const char *sql, Bind &&bind);
     StoreResult<QList<EntrySummary>> searchTitles(const EntryList &list);
     StoreResult<QList<EntrySummary>> searchEverywhere(const EntryList &list);
-    using LineFilter = std::function<bool(const OrderedLine &)>;
-    // The page of a search from the few entries the candidates query (QueryCatalogue) gives for
-    // the word, those the filter holds to it; nothing when they are more than a few or the diary
-    // lacks the indexes.
-    StoreResult<std::optional<QList<EntrySummary>>> readFewMatches(
-        const char *candidatesQuery, const EntryList &list, const LineFilter &holds);
+    // The page of a title search from the entries the titles' index narrows the word down to;
+    // nothing when they are more than a few or the diary lacks the index.
+    StoreResult<std::optional<QList<EntrySummary>>> readFewTitleMatches(const EntryList &list);
     // One contents page of the list by the query, value bound as its ?1 where it has one.
     StoreResult<QList<EntrySummary>> readList(
         const QueryCatalogue::ListQuery &query, const EntryList &list, const QByteArray &value);
