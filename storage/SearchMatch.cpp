@@ -54,6 +54,9 @@ public:
         , m_searcher(m_word.begin(), m_word.end())
         , m_foldsCase(std::any_of(word.begin(), word.end(), isAsciiLetter))
     { }
+    // The searcher points into the word it holds.
+    Word(const Word &) = delete;
+    Word &operator=(const Word &) = delete;
 
     bool isIn(std::string_view text) const
     {
