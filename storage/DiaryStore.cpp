@@ -444,10 +444,11 @@ StoreResult<QList<EntrySummary>> DiaryStore::listEntries(const EntryList &list)
 StoreResult<QList<EntrySummary>> DiaryStore::searchTitles(const EntryList &list)
 {
     const QByteArray word = list.value.toUtf8();
-    // One character would be looked for as the beginning of thousands of the index's tokens, and
-    // digits are in every date, so that the index would read most dates for a word with them.
+    // A Latin letter alone would be looked for as the beginning of thousands of the index's
+    // tokens, and digits are in every date, so that the index would read most dates for a word
+    // with them.
     const QList<uint> characters = list.value.toUcs4();
-    const bool narrowable = characters.size() >= 2
+    const bool narrowable = !characters.isEmpty() && !FullText::readsFasterThanIndexed(list.value)
         && std::none_of(characters.begin(), characters.end(),
             [](uint character) { return QChar::isDigit(char32_t(character)); });
     if (narrowable) {

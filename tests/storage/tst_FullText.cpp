@@ -373,7 +373,8 @@ void FullTextTest::titleSearchAgreesWithReadingEveryTitle_data()
     QTest::newRow("in many titles") << u"春天"_s << 1050 << false;
     QTest::newRow("old dates, digits not narrowed down") << u"2000年01月"_s << 31 << false;
     QTest::newRow("ASCII case folded, full width not") << u"abc"_s << 2 << true;
-    QTest::newRow("one character") << u"鲸"_s << 3 << false;
+    QTest::newRow("one character") << u"鲸"_s << 3 << true;
+    QTest::newRow("one Latin letter, not narrowed down") << u"a"_s << 2 << false;
     QTest::newRow("nowhere") << u"雷峰塔"_s << 0 << true;
 }
 
