@@ -144,7 +144,7 @@ std::optional<QList<EntrySummary>> pickFromKeyIndex(
     Statement walk(connection,
         list.order == SortOrder::Ascending ? QueryCatalogue::linesAscending
                                            : QueryCatalogue::linesDescending);
-    qint64 toSkip = qint64(std::max(list.page, 1) - 1) * contentsPageSize;
+    qint64 toSkip = list.entriesBefore();
     QList<EntrySummary> page;
     Statement::Step step = Statement::Step::Done;
     while (page.size() < contentsPageSize && (step = walk.step()) == Statement::Step::Row) {
@@ -480,9 +480,9 @@ StoreResult<std::optional<QList<EntrySummary>>> DiaryStore::readFewTitleMatches(
     candidates.bind(1, FullText::matchExpression(list.value)).bind(2, qint64(fewCandidates) + 1);
     // The index folds more than the search does (full-width letters, case beyond ASCII): each
     // candidate is held against the word as the search compares it.
-    const std::string word = list.value.toStdString();
+    const SearchMatch::Word word(list.value.toStdString());
     const auto holdsWord = [&word](const QByteArray &text) {
-        return SearchMatch::contains(std::string_view(text.constData(), size_t(text.size())), word);
+        return word.isIn(std::string_view(text.constData(), size_t(text.size())));
     };
     std::vector<OrderedLine> matches;
     std::size_t found = 0;
@@ -544,8 +544,7 @@ StoreResult<QList<EntrySummary>> DiaryStore::readList(
     Statement &statement = op.statement();
     if (query.bindsValue)
         statement.bind(1, value);
-    statement.bind(2, qint64(contentsPageSize))
-        .bind(3, qint64(std::max(list.page, 1) - 1) * contentsPageSize);
+    statement.bind(2, qint64(contentsPageSize)).bind(3, list.entriesBefore());
     QList<EntrySummary> lines;
     Statement::Step step;
     while ((step = statement.step()) == Statement::Step::Row)

@@ -4,8 +4,14 @@
 
 #include <QString>
 
+#include <algorithm>
+
+// One contents page holds this many lines.
+inline constexpr int contentsPageSize = 25;
+
 // Which entries a contents page lists: the filters, one category, a search over the date text
 // and the title, or a search of everything written.
+
 struct EntryList
 {
     enum class Kind { Frequent, All, Uncategorised, Category, Search, FullText, OnThisDay };
@@ -16,6 +22,9 @@ struct EntryList
     QString value;
     SortOrder order = SortOrder::Descending;
     int page = 1; // contents page, counted from 1; each holds contentsPageSize entries
+
+    // How many of the list's entries the pages before this one hold.
+    qint64 entriesBefore() const { return qint64(std::max(page, 1) - 1) * contentsPageSize; }
 
     static EntryList frequent(SortOrder order) { return { Kind::Frequent, {}, order }; }
     static EntryList all(SortOrder order) { return { Kind::All, {}, order }; }
@@ -37,6 +46,3 @@ struct EntryList
         return { Kind::OnThisDay, dayList, order };
     }
 };
-
-// One contents page holds this many lines.
-inline constexpr int contentsPageSize = 25;

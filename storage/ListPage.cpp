@@ -11,8 +11,7 @@ QList<EntrySummary> listPage(std::vector<OrderedLine> lines, const EntryList &li
     std::sort(lines.begin(), lines.end(), [&](const OrderedLine &a, const OrderedLine &b) {
         return list.order == SortOrder::Ascending ? order(a) < order(b) : order(b) < order(a);
     });
-    const auto skipped = std::min(
-        std::size_t(std::max(list.page, 1) - 1) * std::size_t(contentsPageSize), lines.size());
+    const auto skipped = std::min(std::size_t(list.entriesBefore()), lines.size());
     const auto shown = std::min(lines.size() - skipped, std::size_t(contentsPageSize));
     QList<EntrySummary> page;
     page.reserve(qsizetype(shown));

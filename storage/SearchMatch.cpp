@@ -45,39 +45,6 @@ std::string_view textArgument(sqlite3_value *value)
     return text ? std::string_view(text, size_t(sqlite3_value_bytes(value))) : std::string_view();
 }
 
-// The search word of a statement, looked at once rather than for every row it is compared with.
-class Word
-{
-public:
-    explicit Word(std::string_view word)
-        : m_word(word)
-        , m_searcher(m_word.begin(), m_word.end())
-        , m_foldsCase(std::any_of(word.begin(), word.end(), isAsciiLetter))
-    { }
-    // The searcher points into the word it holds.
-    Word(const Word &) = delete;
-    Word &operator=(const Word &) = delete;
-
-    bool isIn(std::string_view text) const
-    {
-        if (m_word.empty())
-            return true;
-        // A word without ASCII letters, as Chinese words are, has no case to fold, and a search
-        // that skips ahead by the word's last byte is many times faster than comparing byte by
-        // byte: the titles of every entry are searched for a rare word.
-        if (!m_foldsCase)
-            return std::search(text.begin(), text.end(), m_searcher) != text.end();
-        return std::search(text.begin(), text.end(), m_word.begin(), m_word.end(),
-                   [](char a, char b) { return folded(a) == folded(b); })
-            != text.end();
-    }
-
-private:
-    std::string m_word;
-    std::boyer_moore_horspool_searcher<std::string::const_iterator> m_searcher;
-    bool m_foldsCase;
-};
-
 // Argument `index` made into a Prepared once per statement, the same for every row: the engine
 // keeps it for as long as the statement binds the same value.
 template <typename Prepared>
@@ -191,9 +158,24 @@ QString dayList(const QList<std::pair<int, int>> &monthDays, const QList<QDate> 
     return items.join(u' ');
 }
 
-bool contains(std::string_view text, std::string_view word)
+Word::Word(std::string_view word)
+    : m_word(word)
+    , m_searcher(m_word.begin(), m_word.end())
+    , m_foldsCase(std::any_of(word.begin(), word.end(), isAsciiLetter))
+{ }
+
+bool Word::isIn(std::string_view text) const
 {
-    return Word(word).isIn(text);
+    if (m_word.empty())
+        return true;
+    // A word without ASCII letters, as Chinese words are, has no case to fold, and a search that
+    // skips ahead by the word's last byte is many times faster than comparing byte by byte: the
+    // titles of every entry are searched for a rare word.
+    if (!m_foldsCase)
+        return std::search(text.begin(), text.end(), m_searcher) != text.end();
+    return std::search(text.begin(), text.end(), m_word.begin(), m_word.end(), [](char a, char b) {
+        return folded(a) == folded(b);
+    }) != text.end();
 }
 
 bool install(sqlite3 *db)

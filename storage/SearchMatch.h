@@ -4,6 +4,8 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+#include <string>
 #include <string_view>
 #include <utility>
 
@@ -14,8 +16,23 @@ struct sqlite3;
 // test costs a fraction of two LIKE pattern matches.
 namespace SearchMatch {
 
-// Whether the UTF-8 text holds the word, ASCII letters compared regardless of case as LIKE does.
-bool contains(std::string_view text, std::string_view word);
+// A search word in UTF-8, looked at once however many texts it is looked for in. A text holds it
+// where its bytes are there, ASCII letters compared regardless of case as LIKE does.
+class Word
+{
+public:
+    explicit Word(std::string_view word);
+    // The searcher points into the word it holds.
+    Word(const Word &) = delete;
+    Word &operator=(const Word &) = delete;
+
+    bool isIn(std::string_view text) const;
+
+private:
+    std::string m_word;
+    std::boyer_moore_horspool_searcher<std::string::const_iterator> m_searcher;
+    bool m_foldsCase;
+};
 
 // The days an on-this-day list shows, as its list value: a month and day in any year, or one date.
 QString dayList(const QList<std::pair<int, int>> &monthDays, const QList<QDate> &dates);
