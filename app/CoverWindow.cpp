@@ -16,7 +16,7 @@ using namespace Qt::Literals::StringLiterals;
 namespace Section = SettingsCatalogue::Section;
 
 CoverWindow::CoverWindow(AppContext &context, QWidget *parent)
-    : SkinnedWindow(coverSize, BuiltInArt::coverPicture(), WindowShaper::coverCuts(), parent)
+    : SkinnedWindow(coverSize, BuiltInArt::coverPicture, WindowShaper::coverCuts(), parent)
     , m_context(context)
 {
     setObjectName(u"Form1"_s);

@@ -7,7 +7,7 @@
 #include <QKeyEvent>
 
 BookWindow::BookWindow(QWidget *parent)
-    : SkinnedWindow(bookSize, BuiltInArt::bookPicture(), WindowShaper::bookCuts(), parent)
+    : SkinnedWindow(bookSize, BuiltInArt::bookPicture, WindowShaper::bookCuts(), parent)
 { }
 
 void BookWindow::keyPressEvent(QKeyEvent *event)

@@ -10,7 +10,7 @@
 #include <QPainter>
 
 SkinnedWindow::SkinnedWindow(
-    const QSize &size, QImage builtInPicture, QList<QRect> cuts, QWidget *parent)
+    const QSize &size, PictureMaker builtInPicture, QList<QRect> cuts, QWidget *parent)
     : QWidget(parent)
     , m_builtInPicture(std::move(builtInPicture))
     , m_cuts(std::move(cuts))
@@ -22,14 +22,13 @@ SkinnedWindow::SkinnedWindow(
     // window keeps its corners without a compositor.
     if (WindowSystem::isWayland())
         setAttribute(Qt::WA_TranslucentBackground);
-    setPicture(m_builtInPicture);
     new WindowDragger(*this);
 }
 
 void SkinnedWindow::loadSkin(const QString &skinPath)
 {
     const QImage skin = Skin::readSharpest(skinPath, qGuiApp->devicePixelRatio());
-    setPicture(skin.isNull() ? m_builtInPicture : skin);
+    setPicture(skin.isNull() ? m_builtInPicture() : skin);
     WindowShaper::shape(*this, m_cuts);
     removeTitleBar(*this);
 }
@@ -43,6 +42,14 @@ void SkinnedWindow::setPicture(const QImage &picture)
 QColor SkinnedWindow::pageColour(const QPoint &at) const
 {
     return m_drawn.pixelColor(at * m_drawn.devicePixelRatio());
+}
+
+void SkinnedWindow::showEvent(QShowEvent *event)
+{
+    // A window shown before any skin was loaded shows its built-in picture.
+    if (m_drawn.isNull())
+        setPicture(m_builtInPicture());
+    QWidget::showEvent(event);
 }
 
 void SkinnedWindow::paintEvent(QPaintEvent *event)

@@ -5,6 +5,8 @@
 #include <QRect>
 #include <QWidget>
 
+#include <functional>
+
 // A borderless window that shows a picture as its whole background, has its corners cut away by
 // a fixed outline and is moved by dragging its body: the cover, the writer and the reader.
 class SkinnedWindow : public QWidget
@@ -12,11 +14,15 @@ class SkinnedWindow : public QWidget
     Q_OBJECT
 
 public:
-    SkinnedWindow(
-        const QSize &size, QImage builtInPicture, QList<QRect> cuts, QWidget *parent = nullptr);
+    // The built-in picture is only made when a window has no skin to show: a book window that
+    // shows a skin would otherwise hold its 2.5 MB twice.
+    using PictureMaker = std::function<QImage()>;
 
-    // Shows the picture of the skin file, or keeps the built-in one when the file gives none,
-    // then cuts the window to its outline and takes its title bar away.
+    SkinnedWindow(const QSize &size, PictureMaker builtInPicture, QList<QRect> cuts,
+        QWidget *parent = nullptr);
+
+    // Shows the picture of the skin file, or the built-in one when the file gives none, then cuts
+    // the window to its outline and takes its title bar away.
     void loadSkin(const QString &skinPath);
 
     // Drawn unscaled from the top-left corner, in the picture's own density; the outline stays as
@@ -27,10 +33,11 @@ public:
     QColor pageColour(const QPoint &at) const;
 
 protected:
+    void showEvent(QShowEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    QImage m_builtInPicture;
+    PictureMaker m_builtInPicture;
     QList<QRect> m_cuts;
     QImage m_drawn;
 };

@@ -28,6 +28,16 @@ QImage solid(const QSize &size, const QColor &colour)
     return image;
 }
 
+QImage whitePage()
+{
+    return solid(bookSize, Qt::white);
+}
+
+QImage whiteCover()
+{
+    return solid(coverSize, Qt::white);
+}
+
 QByteArray encoded(const QImage &image, const char *format)
 {
     QByteArray bytes;
@@ -150,12 +160,19 @@ void AppearanceTest::skinLoading()
     QDir().mkpath(folder.paths().skinFolder());
     if (!content.isNull())
         folder.writeFile(folder.paths().skin(fileName), content);
-    const QImage builtIn = solid(bookSize, QColor(250, 240, 220));
+    int builtInMade = 0;
+    const auto builtIn = [&builtInMade] {
+        ++builtInMade;
+        return solid(bookSize, QColor(250, 240, 220));
+    };
     SkinnedWindow window(bookSize, builtIn, WindowShaper::bookCuts());
     window.loadSkin(folder.paths().skin(fileName));
+    window.show();
 
     const QColor expected = skinShown ? QColor(40, 160, 60) : QColor(250, 240, 220);
     QVERIFY(near(window.picture().pixelColor(300, 300), expected));
+    // A skin shown leaves the built-in picture unmade: the window would hold both.
+    QCOMPARE(builtInMade, skinShown ? 0 : 1);
     QCOMPARE(window.mask(), WindowShaper::region(bookSize, WindowShaper::bookCuts()));
     QVERIFY(window.windowFlags().testFlag(Qt::FramelessWindowHint));
 }
@@ -165,7 +182,7 @@ void AppearanceTest::pageColourComesFromTheDrawnPicture()
     // A skin smaller than its window is drawn unscaled; the rest of the window is not picture.
     QImage skin = solid(QSize(40, 40), QColor(200, 180, 150));
     skin.setPixelColor(Skin::readerColourPoint, QColor(10, 20, 30));
-    SkinnedWindow window(bookSize, solid(bookSize, Qt::white), WindowShaper::bookCuts());
+    SkinnedWindow window(bookSize, whitePage, WindowShaper::bookCuts());
     window.setPicture(skin);
 
     QCOMPARE(window.pageColour(Skin::readerColourPoint), QColor(10, 20, 30));
@@ -191,7 +208,7 @@ void AppearanceTest::pictureFillingTheWindowIsNotCopied()
     QFETCH(QImage, picture);
     QFETCH(bool, shared);
 
-    SkinnedWindow window(bookSize, solid(bookSize, Qt::white), WindowShaper::bookCuts());
+    SkinnedWindow window(bookSize, whitePage, WindowShaper::bookCuts());
     window.setPicture(picture);
 
     QCOMPARE(window.picture().cacheKey() == picture.cacheKey(), shared);
@@ -232,7 +249,7 @@ void AppearanceTest::picturesMatchTheScreenDensity()
         QCOMPARE(builtIn.devicePixelRatio(), ratio);
     QCOMPARE(BuiltInArt::coverPicture().deviceIndependentSize(), QSizeF(coverSize));
 
-    SkinnedWindow window(bookSize, solid(bookSize, Qt::white), WindowShaper::bookCuts());
+    SkinnedWindow window(bookSize, whitePage, WindowShaper::bookCuts());
     window.loadSkin(QString::fromUtf8(VELLUMINE_SOURCE_DIR "/resources/skin/海豚.Bskin"));
     QCOMPARE(window.picture().devicePixelRatio(), ratio);
     QCOMPARE(window.picture().deviceIndependentSize(), QSizeF(bookSize));
@@ -261,7 +278,7 @@ void AppearanceTest::dragging()
 {
     QFETCH(Qt::MouseButton, button);
 
-    SkinnedWindow window(coverSize, solid(coverSize, Qt::white), WindowShaper::coverCuts());
+    SkinnedWindow window(coverSize, whiteCover, WindowShaper::coverCuts());
     auto *label = new ClickableLabel(u"打开"_s, &window);
     label->setGeometry(400, 500, 40, 20);
     window.move(100, 80);
