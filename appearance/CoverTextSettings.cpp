@@ -79,7 +79,6 @@ void apply(QLabel &label, const std::function<QString(const QString &key)> &valu
 {
     for (const QString &key : SettingsCatalogue::coverTextReadOrder())
         applyKey(label, key, valueOf(key));
-    label.adjustSize();
 }
 
 } // namespace
@@ -97,6 +96,7 @@ void applyFromFile(QLabel &label, const SettingsFile &settings, const QString &s
 {
     apply(
         label, [&](const QString &key) { return SettingsCatalogue::read(settings, section, key); });
+    label.adjustSize();
 }
 
 } // namespace CoverTextSettings
