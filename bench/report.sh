@@ -97,9 +97,10 @@ process_median() {
     cut -d' ' -f"$2" "$work/$1" | median_of_lines
 }
 
-# Launch until the cover is mapped against a bare Qt window launched alternately, on the X server
-# and on a headless weston, into $work/launch-x11.json and $work/launch-wayland.json. The program
-# runs from a portable copy of its folder, so that the build's own user folder is left alone.
+# Launch until the cover is mapped against each yardstick launched alternately, on the X server and
+# on a headless weston, into $work/launch-<yardstick>-x11.json and …-wayland.json: a bare Qt window
+# ("bare") and one that says 打开 ("chinese"). The program runs from a portable copy
+# of its folder, so that the build's own user folder is left alone.
 time_launches() {
     local program=$work/program
     mkdir -p "$program/user"
@@ -107,34 +108,44 @@ time_launches() {
         "$build/Vellumine/sud" "$program/"
     local launch=("$bench/vellumine_launch_bench" --runs="$launch_runs")
     echo "running vellumine_launch_bench on X11 and Wayland" >&2
-    if [[ -n ${DISPLAY:-} ]]; then
-        QT_QPA_PLATFORM=xcb "${launch[@]}" --json="$work/launch-x11.json" "$program/vellumine" \
-            "$bench/vellumine_bare_window" >&2
-    fi
-    if command -v weston >/dev/null; then
-        QT_QPA_PLATFORM=wayland "$(dirname "$0")/../scripts/run-on-weston.sh" "${launch[@]}" \
-            --json="$work/launch-wayland.json" "$program/vellumine" "$bench/vellumine_bare_window" >&2
-    fi
+    for yardstick in bare chinese; do
+        local reference=$bench/vellumine_${yardstick}_window
+        if [[ -n ${DISPLAY:-} ]]; then
+            QT_QPA_PLATFORM=xcb "${launch[@]}" --json="$work/launch-$yardstick-x11.json" \
+                "$program/vellumine" "$reference" >&2
+        fi
+        if command -v weston >/dev/null; then
+            QT_QPA_PLATFORM=wayland "$(dirname "$0")/../scripts/run-on-weston.sh" "${launch[@]}" \
+                --json="$work/launch-$yardstick-wayland.json" "$program/vellumine" "$reference" >&2
+        fi
+    done
 }
 
-# Field $2 ("wall_ms", "cpu_ms") of $1 ("program", "reference") in the launch figures of platform
-# $3, or missing.
+# Field $2 ("wall_ms", "cpu_ms") of $1 ("program", "reference") in the launch figures of yardstick
+# $3 on platform $4, or missing.
 launch_ms() {
-    local file=$work/launch-$3.json
+    local file=$work/launch-$3-$4.json
     [[ -f $file ]] || { echo missing; return; }
     jq -r --arg who "$1" --arg field "$2" '.[$who][$field]' "$file"
 }
 
-# The launch figures of platform $1 ("x11", "wayland", named $2 in the table): both programs and
-# the ratio, whose target is 1.5.
+# The launch figures of platform $1 ("x11", "wayland", named $2 in the table): the program, both
+# yardsticks and the ratios; the target, 1.5, is against the bare window.
 launch_rows() {
-    row "Launch until the cover is mapped, $2" "$(launch_ms program wall_ms "$1")" \
-        "$(launch_ms program cpu_ms "$1")" ms ""
-    row "Launch until a bare Qt window is mapped, $2" "$(launch_ms reference wall_ms "$1")" \
-        "$(launch_ms reference cpu_ms "$1")" ms ""
+    row "Launch until the cover is mapped, $2" "$(launch_ms program wall_ms bare "$1")" \
+        "$(launch_ms program cpu_ms bare "$1")" ms ""
+    row "Launch until a bare Qt window is mapped, $2" "$(launch_ms reference wall_ms bare "$1")" \
+        "$(launch_ms reference cpu_ms bare "$1")" ms ""
     row "Cover / bare Qt window, $2" \
-        "$(ratio "$(launch_ms program wall_ms "$1")" "$(launch_ms reference wall_ms "$1")")" \
-        "$(ratio "$(launch_ms program cpu_ms "$1")" "$(launch_ms reference cpu_ms "$1")")" x 1.5
+        "$(ratio "$(launch_ms program wall_ms bare "$1")" "$(launch_ms reference wall_ms bare "$1")")" \
+        "$(ratio "$(launch_ms program cpu_ms bare "$1")" "$(launch_ms reference cpu_ms bare "$1")")" x 1.5
+    row "Launch until a window saying 打开 is mapped, $2" \
+        "$(launch_ms reference wall_ms chinese "$1")" "$(launch_ms reference cpu_ms chinese "$1")" ms ""
+    row "Cover / window saying 打开, $2" \
+        "$(ratio "$(launch_ms program wall_ms chinese "$1")" \
+            "$(launch_ms reference wall_ms chinese "$1")")" \
+        "$(ratio "$(launch_ms program cpu_ms chinese "$1")" \
+            "$(launch_ms reference cpu_ms chinese "$1")")" x ""
 }
 
 # The in-process benchmarks first: the first one fills the diary when it is not there yet.
@@ -202,7 +213,7 @@ echo "Vellumine on the lifetime diary: 100 000 entries over 30 years, 1 000 pict
 echo "file $diary_file ($diary_size); under a password, $protected_file ($protected_size)."
 echo "Platform: $QT_QPA_PLATFORM."
 echo "Medians of wall-clock and processor time: whole processes $runs runs, maintenance"
-echo "$maintenance_runs runs, launches until mapped $launch_runs runs alternating with a bare Qt window"
+echo "$maintenance_runs runs, launches until mapped $launch_runs runs alternating with each yardstick"
 echo "(processor time until the window was mapped), the rest 5 repetitions. \"busy\": the target is"
 echo "missed on the wall clock only. \"cold caches\": a program of its own and the diary file out of"
 echo "the system's page cache."
