@@ -11,7 +11,6 @@ inline constexpr int contentsPageSize = 25;
 
 // Which entries a contents page lists: the filters, one category, a search over the date text
 // and the title, or a search of everything written.
-
 struct EntryList
 {
     enum class Kind { Frequent, All, Uncategorised, Category, Search, FullText, OnThisDay };
