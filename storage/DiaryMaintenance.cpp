@@ -90,11 +90,14 @@ private:
     }
 
     // In exclusive locking mode the engine keeps the lock of a write transaction once it has
-    // ended, so the connection may go on to attach, fill and detach the compacted copy.
+    // ended, so the connection may go on to attach, fill and detach the compacted copy. The mode
+    // is set only once the lock is had: in that mode the read lock taken on the way is kept while
+    // the engine waits for a writer, whose commit then waits for it in turn until one gives up.
     bool holdExclusive()
     {
-        return m_connection.execute("PRAGMA main.locking_mode = EXCLUSIVE")
-            && m_connection.execute("BEGIN EXCLUSIVE") && m_connection.execute("COMMIT");
+        return m_connection.execute("BEGIN EXCLUSIVE")
+            && m_connection.execute("PRAGMA main.locking_mode = EXCLUSIVE")
+            && m_connection.execute("COMMIT");
     }
 
     Sqlite::Connection m_connection;

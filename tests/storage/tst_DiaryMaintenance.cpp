@@ -46,7 +46,8 @@ private slots:
     void backupIsByteForByte();
     void backupFailures_data();
     void backupFailures();
-    void noEntryIsSavedDuringBackup();
+    void noEntryIsSavedDuringCopy_data();
+    void noEntryIsSavedDuringCopy();
     void restoreBringsEntriesBack();
     void restoredDiaryGetsItsIndexes_data();
     void restoredDiaryGetsItsIndexes();
@@ -129,19 +130,32 @@ void DiaryMaintenanceTest::backupFailures()
         QVERIFY(!QFile::exists(outside(target)));
 }
 
-void DiaryMaintenanceTest::noEntryIsSavedDuringBackup()
+void DiaryMaintenanceTest::noEntryIsSavedDuringCopy_data()
 {
+    QTest::addColumn<bool>("compacting");
+    QTest::newRow("backup") << false;
+    QTest::newRow("compaction") << true;
+}
+
+// A save let in while the diary is copied would be missing from a backup, or lost with the old
+// file when the compacted copy is renamed over it.
+void DiaryMaintenanceTest::noEntryIsSavedDuringCopy()
+{
+    QFETCH(bool, compacting);
     const QString target = outside(u"a.mybak"_s);
     std::optional<StoreStatus> saveDuringCopy;
-    QVERIFY(m_maintenance
-                ->backup(target,
-                    [&](qint64, qint64) {
-                        saveDuringCopy = m_store->insertEntry(entry(u"20261212110000"_s));
-                    })
-                .ok());
+    const auto trySave = [&](qint64, qint64) {
+        if (!saveDuringCopy)
+            saveDuringCopy = m_store->insertEntry(entry(u"20261212110000"_s));
+    };
+    const StoreStatus done
+        = compacting ? m_maintenance->compact(trySave) : m_maintenance->backup(target, trySave);
+    QVERIFY2(done.ok(), qPrintable(done.error().text()));
     QVERIFY(saveDuringCopy && !saveDuringCopy->ok());
     QCOMPARE(saveDuringCopy->error().kind, StoreError::Kind::Locked);
-    QCOMPARE(TempAppFolder::readFile(target), TempAppFolder::readFile(diary()));
+    if (!compacting)
+        QCOMPARE(TempAppFolder::readFile(target), TempAppFolder::readFile(diary()));
+    QCOMPARE(keysIn(*m_store), QStringList { u"20261212100000"_s });
     QVERIFY(m_store->insertEntry(entry(u"20261212110000"_s)).ok());
 }
 
