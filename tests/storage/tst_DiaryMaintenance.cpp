@@ -12,8 +12,11 @@
 #include <QDir>
 #include <QFile>
 #include <QTest>
+#include <QThread>
 
 #include <algorithm>
+#include <latch>
+#include <thread>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -57,6 +60,7 @@ private slots:
     void compactionShrinks();
     void failedCompactionLeavesDiary_data();
     void failedCompactionLeavesDiary();
+    void compactionWaitsOutASave();
     void restoreLeavesDiaryInUse();
     void reencryptionChangesWhatOpensTheDiary();
     void leftoversOfUnfinishedWorkAreRemoved();
@@ -342,6 +346,34 @@ void DiaryMaintenanceTest::failedCompactionLeavesDiary()
     QCOMPARE(done.error().kind, error);
     QCOMPARE(TempAppFolder::readFile(diary()), before);
     QCOMPARE(besideDiary(), QStringList());
+}
+
+// A save that has begun before the compaction and ends while it waits for the diary goes in
+// first: the compaction then copies it. Were the two to wait on each other, the save would end
+// only when the compaction gave up.
+void DiaryMaintenanceTest::compactionWaitsOutASave()
+{
+    std::latch begun(1);
+    bool saved = false;
+    std::thread saving([&] {
+        Sqlite::Connection other;
+        std::optional<Sqlite::Transaction> writing;
+        if (other.open(diary(), DatabaseKey::builtIn(), false))
+            writing.emplace(other, Sqlite::Transaction::Kind::Write);
+        const bool changed
+            = writing && writing->isActive() && other.execute("UPDATE book1 SET rs6 = '雪'");
+        begun.count_down();
+        // Past the merge of the search index, which gives way to the save, into the wait for
+        // the diary itself.
+        QThread::msleep(2200);
+        saved = changed && writing->commit();
+    });
+    begun.wait();
+    const StoreStatus done = m_maintenance->compact();
+    saving.join();
+    QVERIFY(saved);
+    QVERIFY2(done.ok(), qPrintable(done.error().text()));
+    QCOMPARE((*m_store->findEntry(u"20261212100000"_s))->weather, u"雪"_s);
 }
 
 // A restore waits for other connections to let go of the diary, and leaves it to them after a
