@@ -57,11 +57,8 @@ void deleteMarked(AppContext &context, DeleteConfirmationDialog &dialog)
 
 QString findMarkedEntry(AppContext &context)
 {
-    DiaryStore &store = context.store();
-    store.setCurrentEntryKey(QString());
-    if (const ReaderWindow *reader = openReader(context))
-        store.setCurrentEntryKey(reader->markedEntryKey());
-    return store.currentEntryKey();
+    const ReaderWindow *reader = openReader(context);
+    return reader ? reader->markedEntryKey() : QString();
 }
 
 void modifyEntry(AppContext &context)
@@ -69,9 +66,11 @@ void modifyEntry(AppContext &context)
     const std::optional<EntryRecord> entry = markedEntry(context);
     if (!entry)
         return;
-    WriterLauncher::showWriter(context, WriterMode::Modify,
-        WriterFields { entry->weather, entry->title, entry->category, entry->frequent == u"1"_s,
-            entry->date, entry->time, entry->body });
+    WriterLauncher::showWriter(context,
+        { WriterMode::Modify, entry->key,
+            WriterFields { entry->weather, entry->title, entry->category, entry->frequent == u"1"_s,
+                entry->date, entry->time, entry->body },
+            QString(), QString() });
 }
 
 void insertPastEntry(AppContext &context)
@@ -79,8 +78,9 @@ void insertPastEntry(AppContext &context)
     const std::optional<EntryRecord> entry = markedEntry(context);
     if (!entry)
         return;
-    const QString now = context.clock().now().toString(u"hh:mm:ss"_s);
-    WriterLauncher::showWriter(context, WriterMode::Past).setDateTime(entry->date, now);
+    WriterLauncher::showWriter(context,
+        { WriterMode::Past, QString(), std::nullopt, entry->date,
+            context.clock().now().toString(u"hh:mm:ss"_s) });
 }
 
 void deleteEntry(AppContext &context)

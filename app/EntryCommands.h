@@ -9,7 +9,7 @@ class AppContext;
 // shows. "记事" needs no entry and is the writer's plain opening.
 namespace EntryCommands {
 
-// The tag of the red contents line into `currentEntryKey`, which stays empty without one.
+// The tag of the red contents line, empty without one.
 QString findMarkedEntry(AppContext &context);
 
 // The writer in "保存修改", filled with the marked entry.

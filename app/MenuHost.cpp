@@ -115,8 +115,11 @@ void MenuHost::attach(ReaderWindow &reader)
 
 void MenuHost::attach(WriterWindow &writer)
 {
-    // The edit menu's save line names the action of the save button of the writer last opened.
+    // The edit menu's save line names the action of the save button of the writer last opened,
+    // also when its mode changes later, as a recovery changes it.
     setItemCaption(u"menu308"_s, writer.saveCaption());
+    connect(&writer, &WriterWindow::saveCaptionChanged, this,
+        [this](const QString &caption) { setItemCaption(u"menu308"_s, caption); });
     connect(&writer, &WriterWindow::mainMenuRequested, this,
         [this](const QPoint &at) { popMainMenu(Book::Writer, at); });
     connect(&writer, &WriterWindow::editMenuRequested, this,

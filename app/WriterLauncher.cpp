@@ -8,12 +8,15 @@
 #include "reader/ReaderWindow.h"
 #include "writer/WriterWindow.h"
 
+#include <functional>
+
 namespace WriterLauncher {
 
 namespace {
 
-WriterWindow &openWriter(
-    AppContext &context, WriterMode mode, const std::optional<WriterFields> &fields)
+// A new writer on screen in place of the books, prepared by fill once its own opening steps
+// are done.
+WriterWindow &openWriter(AppContext &context, const std::function<void(WriterWindow &)> &fill)
 {
     ProgramWindows &windows = context.windows();
     if (auto *reader = qobject_cast<ReaderWindow *>(windows.reader.data()))
@@ -26,13 +29,11 @@ WriterWindow &openWriter(
         writer, &WriterWindow::entrySaved, writer, [&context] { showReaderForWriter(context); });
     QObject::connect(writer, &WriterWindow::categoryManagerRequested, writer,
         [&context, writer] { CategoryLauncher::showCategoryManager(context, *writer); });
-    writer->setMode(mode);
     if (auto *host = qobject_cast<MenuHost *>(context.windows().menuHost.data()))
         host->attach(*writer);
     // On screen before the old windows close, so that the program never runs out of windows.
     writer->show();
-    if (fields)
-        writer->fill(*fields);
+    fill(*writer);
     const QPointer<QWidget> previous = windows.writer;
     windows.writer = writer;
     for (const QPointer<QWidget> &window : { previous, windows.reader }) {
@@ -44,21 +45,33 @@ WriterWindow &openWriter(
 
 } // namespace
 
-WriterWindow &showWriter(
-    AppContext &context, WriterMode mode, const std::optional<WriterFields> &fields)
+WriterWindow &showWriter(AppContext &context, const WriterOpening &opening)
 {
-    WriterWindow &writer = openWriter(context, mode, fields);
+    // What an open writer holds is kept first, so that it is what the question offers back.
+    if (auto *open = qobject_cast<WriterWindow *>(context.windows().writer.data()))
+        open->clearBody();
+    // Asked before any writer is filled, so that what the user chose and what was kept never mix.
     if (const std::optional<RecoveryRecord> kept
-        = RecoveryOffer::ask(context, RecoveryOffer::When::WriterOpens))
-        writer.recover(*kept);
-    return writer;
+        = RecoveryOffer::ask(context, RecoveryOffer::When::WriterOpens, &opening))
+        return showRecoveredWriter(context, *kept);
+    return openWriter(context, [&opening](WriterWindow &writer) {
+        writer.setMode(opening.mode, opening.entryKey);
+        if (opening.fields)
+            writer.fill(*opening.fields);
+        if (opening.mode == WriterMode::Past && !opening.fields)
+            writer.setDateTime(opening.date, opening.time);
+    });
+}
+
+WriterWindow &showWriter(AppContext &context, WriterMode mode)
+{
+    return showWriter(
+        context, WriterOpening { mode, QString(), std::nullopt, QString(), QString() });
 }
 
 WriterWindow &showRecoveredWriter(AppContext &context, const RecoveryRecord &record)
 {
-    WriterWindow &writer = openWriter(context, WriterMode::New, std::nullopt);
-    writer.recover(record);
-    return writer;
+    return openWriter(context, [&record](WriterWindow &writer) { writer.recover(record); });
 }
 
 void showReaderForWriter(AppContext &context)

@@ -1,10 +1,8 @@
 #pragma once
 
 #include "storage/EntryRecord.h"
-#include "writer/WriterFields.h"
 #include "writer/WriterMode.h"
-
-#include <optional>
+#include "writer/WriterOpening.h"
 
 class AppContext;
 class WriterWindow;
@@ -13,11 +11,11 @@ class WriterWindow;
 // back makes the reader afresh; the two are never on screen together.
 namespace WriterLauncher {
 
-// Empties the reader's page, shows a new writer in the mode (filled with the fields when given,
-// after its own opening steps) and closes the reader. What a writer left unsaved is offered back
-// then, and takes the writer's place when the user chooses it.
-WriterWindow &showWriter(
-    AppContext &context, WriterMode mode, const std::optional<WriterFields> &fields = {});
+// Empties the reader's page, shows a new writer as the opening asks and closes the reader. What
+// a writer left unsaved is offered back first, before the writer is filled: when the user
+// chooses it, the writer opens as it was kept instead, whole.
+WriterWindow &showWriter(AppContext &context, const WriterOpening &opening);
+WriterWindow &showWriter(AppContext &context, WriterMode mode);
 
 // The same with the writer as the recovery record kept it, asking nothing.
 WriterWindow &showRecoveredWriter(AppContext &context, const RecoveryRecord &record);

@@ -42,9 +42,6 @@ public:
 
     // The statement the most recent operation ran.
     const QString &currentQuery() const { return m_currentQuery; }
-    // The entry the entry commands and the writer's save-changes mode work on.
-    const QString &currentEntryKey() const { return m_currentEntryKey; }
-    void setCurrentEntryKey(const QString &key) { m_currentEntryKey = key; }
 
     // Entries sharing a key: the first one stored is found, changed and deleted.
     StoreResult<std::optional<EntryRecord>> findEntry(const QString &key);
@@ -128,5 +125,4 @@ private:
     const DatabaseKey *m_key;
     std::unique_ptr<Sqlite::Connection> m_connection;
     QString m_currentQuery;
-    QString m_currentEntryKey;
 };

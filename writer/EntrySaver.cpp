@@ -76,8 +76,8 @@ QString EntrySaver::missingEntryMessage()
     return u"要修改的日记已不在日记本中，修改没有保存；正文仍留在窗口里，可以先“暂存”。"_s;
 }
 
-SaveResult EntrySaver::saveEntry(
-    const QString &caption, const QString &plainText, const WriterFields &fields)
+SaveResult EntrySaver::saveEntry(const QString &caption, const QString &entryKey,
+    const QString &plainText, const WriterFields &fields)
 {
     if (plainText.isEmpty())
         return refused(emptyBodyMessage());
@@ -88,9 +88,9 @@ SaveResult EntrySaver::saveEntry(
     case WriterMode::New:
         return insertNow(fields);
     case WriterMode::Modify:
-        return storeTyped(true, fields);
+        return storeTyped(entryKey, fields);
     case WriterMode::Past:
-        return storeTyped(false, fields);
+        return storeTyped(std::nullopt, fields);
     }
     return { SaveResult::Kind::Ignored, QString() };
 }
@@ -103,15 +103,16 @@ SaveResult EntrySaver::insertNow(const WriterFields &fields)
         now.toString(u"hh:mm:ss"_s), now.toString(u"yyyyMMddhhmmss"_s))));
 }
 
-SaveResult EntrySaver::storeTyped(bool modify, const WriterFields &fields)
+SaveResult EntrySaver::storeTyped(
+    const std::optional<QString> &replacedKey, const WriterFields &fields)
 {
     const std::optional<EntryDateTime> typed = validateDateTime(fields.date, fields.time);
     if (!typed)
         return refused(badDateTimeMessage());
     const EntryRecord record = recordOf(fields, typed->date, typed->time, typed->key);
-    if (!modify)
+    if (!replacedKey)
         return stored(m_store.insertEntry(record));
-    const StoreResult<bool> updated = m_store.updateEntry(m_store.currentEntryKey(), record);
+    const StoreResult<bool> updated = m_store.updateEntry(*replacedKey, record);
     if (!updated)
         return refused(updated.error().text());
     if (!*updated)

@@ -40,8 +40,9 @@ class EntrySaver
 public:
     EntrySaver(DiaryStore &store, const Clock &clock);
 
-    SaveResult saveEntry(
-        const QString &caption, const QString &plainText, const WriterFields &fields);
+    // entryKey names the entry a save of changes replaces.
+    SaveResult saveEntry(const QString &caption, const QString &entryKey, const QString &plainText,
+        const WriterFields &fields);
 
     static QString emptyBodyMessage();
     static QString badDateTimeMessage();
@@ -49,7 +50,8 @@ public:
 
 private:
     SaveResult insertNow(const WriterFields &fields);
-    SaveResult storeTyped(bool modify, const WriterFields &fields);
+    // Replaces the entry with replacedKey, or adds one when it is nothing.
+    SaveResult storeTyped(const std::optional<QString> &replacedKey, const WriterFields &fields);
 
     DiaryStore &m_store;
     const Clock &m_clock;

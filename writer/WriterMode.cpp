@@ -1,5 +1,7 @@
 #include "writer/WriterMode.h"
 
+#include <algorithm>
+
 using namespace Qt::Literals::StringLiterals;
 
 QString captionOf(WriterMode mode)
@@ -22,4 +24,9 @@ std::optional<WriterMode> writerModeOf(const QString &caption)
             return mode;
     }
     return std::nullopt;
+}
+
+WriterMode writerModeOfNumber(int number)
+{
+    return static_cast<WriterMode>(std::clamp(number, int(WriterMode::New), int(WriterMode::Past)));
 }

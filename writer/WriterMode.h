@@ -9,5 +9,7 @@
 enum class WriterMode { New, Modify, Past };
 
 QString captionOf(WriterMode mode);
+// The mode a kept number names; a number out of range is the nearest mode.
+WriterMode writerModeOfNumber(int number);
 // Nothing for a caption that names no mode.
 std::optional<WriterMode> writerModeOf(const QString &caption);

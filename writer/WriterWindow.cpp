@@ -114,8 +114,8 @@ RecoveryKeeper::State WriterWindow::snapshot() const
     // The pictures' digits, nearly all the work for a page of pictures, are left to the writing
     // thread.
     const auto body = std::make_shared<RtfPieces>(Rtf::writePieces(*m_body->document()));
-    return { { false, static_cast<int>(mode), m_services.store.currentEntryKey(), now.weather,
-                 now.title, now.category, now.frequent, now.date, now.time, QByteArray() },
+    return { { false, static_cast<int>(mode), m_entryKey, now.weather, now.title, now.category,
+                 now.frequent, now.date, now.time, QByteArray() },
         [body] { return body->join(); } };
 }
 
@@ -156,10 +156,12 @@ void WriterWindow::showTime()
     m_clock->setText(m_services.clock.now().toString(u"yyyy年MM月dd日 hh:mm:ss"_s));
 }
 
-void WriterWindow::setMode(WriterMode mode)
+void WriterWindow::setMode(WriterMode mode, const QString &entryKey)
 {
+    m_entryKey = mode == WriterMode::Modify ? entryKey : QString();
     m_save->setText(captionOf(mode));
     m_fields.setDateFrameVisible(mode != WriterMode::New);
+    emit saveCaptionChanged(m_save->text());
 }
 
 QString WriterWindow::saveCaption() const
@@ -176,9 +178,7 @@ void WriterWindow::fill(const WriterFields &fields)
 
 void WriterWindow::recover(const RecoveryRecord &record)
 {
-    const int mode = std::clamp(record.mode, int(WriterMode::New), int(WriterMode::Past));
-    setMode(static_cast<WriterMode>(mode));
-    m_services.store.setCurrentEntryKey(record.entryKey);
+    setMode(writerModeOfNumber(record.mode), record.entryKey);
     fill({ record.weather, record.title, record.category, record.frequent, record.date, record.time,
         record.body });
 }
@@ -215,7 +215,8 @@ void WriterWindow::cofl()
 
 void WriterWindow::saveEntry()
 {
-    const SaveResult result = m_saver.saveEntry(saveCaption(), m_body->toPlainText(), fields());
+    const SaveResult result
+        = m_saver.saveEntry(saveCaption(), m_entryKey, m_body->toPlainText(), fields());
     switch (result.kind) {
     case SaveResult::Kind::Refused:
         m_services.prompter.message(result.message);

@@ -26,9 +26,11 @@ class WriterWindow : public BookWindow
 public:
     explicit WriterWindow(const WriterServices &services, QWidget *parent = nullptr);
 
-    // The save button's caption; the date frame shows except for a new entry dated now.
-    void setMode(WriterMode mode);
+    // The save button's caption and, for a save of changes, the entry it goes to; the date frame
+    // shows except for a new entry dated now.
+    void setMode(WriterMode mode, const QString &entryKey = QString());
     QString saveCaption() const;
+    const QString &entryKey() const { return m_entryKey; }
     // The boxes and the body; a category is chosen only when the fields name one.
     void fill(const WriterFields &fields);
     // Only the date and time boxes, so that the body keeps the default font it opened with.
@@ -49,6 +51,8 @@ public:
     void loadDraft();
 
 signals:
+    // The save button's caption changed with the mode, so that the menus can say the same.
+    void saveCaptionChanged(const QString &caption);
     // An entry was stored and the body emptied: the reader takes over.
     void entrySaved();
     // "菜单": the main menu, prepared for the writer.
@@ -86,4 +90,6 @@ private:
     QLabel *m_clock = nullptr; // Label1
     QTimer *m_clockTimer = nullptr; // Timer1
     RecoveryKeeper *m_recovery = nullptr;
+    // The entry a save of changes replaces; empty in the other modes.
+    QString m_entryKey;
 };

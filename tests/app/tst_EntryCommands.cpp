@@ -206,11 +206,9 @@ void TestEntryCommands::withoutMarkedLine()
     // Not 常用, so the reader's first list is empty and no line is red.
     program.addEntry(u"第1篇"_s, u"2007年03月05日"_s, u"08:00:00"_s, QString(), u"0"_s);
     ReaderWindow &reader = program.openReader();
-    program.context.store().setCurrentEntryKey(u"20070305080000"_s);
     for (const QString &command : { u"menu201"_s, u"menu204"_s })
         program.host->trigger(command);
     QVERIFY(!program.writer());
-    QVERIFY(program.context.store().currentEntryKey().isEmpty());
 
     program.host->trigger(u"menu202"_s);
     program.click(u"OKButton"_s);
@@ -269,7 +267,7 @@ void TestEntryCommands::modifyFillsTheWriter()
     QCOMPARE(categories.count(), 2);
     QCOMPARE(categories.currentIndex(), categories.findText(category));
     QCOMPARE(program.writer()->body().toPlainText(), u"春游"_s);
-    QCOMPARE(program.context.store().currentEntryKey(), entry.key);
+    QCOMPARE(program.writer()->entryKey(), entry.key);
 }
 
 void TestEntryCommands::modifyRoundTrip()

@@ -14,10 +14,13 @@
 #include "writer/RecoveryKeeper.h"
 #include "writer/WriterWindow.h"
 
+#include <QAction>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTextDocument>
+#include <QTimer>
 
 #include <functional>
 
@@ -94,10 +97,13 @@ private slots:
     void everyWayOutKeepsTheWriter_data();
     void everyWayOutKeepsTheWriter();
     void aPauseInEditingKeepsIt();
+    void steadyTypingIsKeptWhileItGoesOn();
     void nothingUnsavedKeepsNothing();
     void recoverFillsTheWriterAsItWas();
     void discardLetsItGo();
     void recoveredChangesSaveToTheSameEntry();
+    void recoveryOnAnotherEntryComesBackWhole_data();
+    void recoveryOnAnotherEntryComesBackWhole();
     void loginOffersOnlyAfterAnInterruption_data();
     void loginOffersOnlyAfterAnInterruption();
 };
@@ -157,6 +163,34 @@ void RecoveryTest::aPauseInEditingKeepsIt()
     QVERIFY(writer.isVisible());
 }
 
+void RecoveryTest::steadyTypingIsKeptWhileItGoesOn()
+{
+    Program program;
+    WriterWindow &writer = program.openWriter();
+    // The program's waits scaled down; a character comes well within the pause, as the phrases
+    // of an input method do.
+    constexpr int pauseMs = 300;
+    constexpr int longestWaitMs = 600;
+    constexpr int typingGapMs = 100;
+    writer.findChild<QTimer *>(u"RecoveryPause"_s)->setInterval(pauseMs);
+    writer.findChild<QTimer *>(u"RecoveryLongestWait"_s)->setInterval(longestWaitMs);
+    QElapsedTimer typing;
+    typing.start();
+    int typed = 0;
+    while (typing.elapsed() < 3 * longestWaitMs) {
+        writer.body().insertPlainText(u"字"_s);
+        ++typed;
+        QTest::qWait(typingGapMs);
+    }
+    // Kept while the typing never paused, and not long before it was stopped.
+    const std::optional<RecoveryRecord> kept = program.kept();
+    QVERIFY(kept);
+    QVERIFY(kept->interrupted);
+    const qsizetype keptCharacters = plainText(kept->body).size();
+    QVERIFY2(keptCharacters >= typed - 2 * longestWaitMs / typingGapMs,
+        qPrintable(u"%1 of %2 characters kept"_s.arg(keptCharacters).arg(typed)));
+}
+
 void RecoveryTest::nothingUnsavedKeepsNothing()
 {
     Program program;
@@ -166,9 +200,11 @@ void RecoveryTest::nothingUnsavedKeepsNothing()
     QTest::keyClick(&writer, Qt::Key_Escape);
     QVERIFY(!program.kept());
 
-    // A saved entry takes its record away.
+    // A saved entry takes its record away, once there is one.
     WriterWindow &next = program.openWriter();
+    next.findChild<QTimer *>(u"RecoveryPause"_s)->setInterval(10);
     program.write(next, u"新的"_s, u"写完了"_s);
+    QTRY_VERIFY(program.kept());
     next.findChild<QPushButton *>(u"Command24"_s)->click();
     QTRY_VERIFY(!program.writer());
     QVERIFY(!program.kept());
@@ -184,7 +220,8 @@ void RecoveryTest::recoverFillsTheWriterAsItWas()
 
     program.prompter.queueAnswer(true);
     WriterWindow &again = program.openWriter();
-    QCOMPARE(program.prompter.prompts().constLast().title, RecoveryOffer::question());
+    QCOMPARE(program.prompter.prompts().constLast().title,
+        u"上次没有保存的往事（2001年02月03日，《往事》）已找回。要恢复吗？"_s);
     QCOMPARE(program.prompter.prompts().constLast().filter, u"恢复|放弃"_s);
     QCOMPARE(again.saveCaption(), u"保存往事"_s);
     const WriterFields fields = again.fields();
@@ -232,12 +269,16 @@ void RecoveryTest::recoveredChangesSaveToTheSameEntry()
     writer->body().insertPlainText(u"，改过了"_s);
     QTest::keyClick(writer, Qt::Key_Escape);
 
-    // Elsewhere meanwhile: an entry command works on the other entry, and a new writer opens.
-    ReaderLauncher::showReader(program.context);
-    program.context.store().setCurrentEntryKey(u"20261202080000"_s);
+    // Elsewhere meanwhile: 修改 on the other entry asks before the writer shows either.
+    ReaderWindow &again = ReaderLauncher::showReader(program.context);
+    again.findChild<ClickableLabel *>(u"my(0)"_s)->click(); // 第二篇
     program.prompter.queueAnswer(true);
-    WriterWindow &recovered = program.openWriter();
+    EntryCommands::modifyEntry(program.context);
+    QCOMPARE(program.prompter.prompts().constLast().title,
+        u"上次没有保存的修改（《第一篇》）已找回。恢复它，就不修改现在选的《第二篇》。要恢复吗？"_s);
+    WriterWindow &recovered = *program.writer();
     QCOMPARE(recovered.saveCaption(), u"保存修改"_s);
+    QCOMPARE(recovered.body().toPlainText(), u"第一篇，改过了"_s);
     recovered.findChild<QPushButton *>(u"Command24"_s)->click();
     QTRY_VERIFY(!program.writer());
 
@@ -246,6 +287,58 @@ void RecoveryTest::recoveredChangesSaveToTheSameEntry()
     QCOMPARE(plainText((*first)->body), u"第一篇，改过了"_s);
     const auto second = program.context.store().findEntry(u"20261202080000"_s);
     QCOMPARE(plainText((*second)->body), u"第二篇"_s);
+}
+
+void RecoveryTest::recoveryOnAnotherEntryComesBackWhole_data()
+{
+    QTest::addColumn<bool>("recover");
+    QTest::newRow("恢复") << true;
+    QTest::newRow("放弃") << false;
+}
+
+// Changes to 乙 kept unsaved; then 插入往事 on 甲: 乙 comes back with its own date and time and is
+// saved where it is, or 甲's past event opens as chosen.
+void RecoveryTest::recoveryOnAnotherEntryComesBackWhole()
+{
+    QFETCH(bool, recover);
+    Program program;
+    program.addEntry(u"20261212093000"_s, u"甲"_s);
+    program.addEntry(u"20010101080000"_s, u"乙"_s);
+    ReaderWindow &reader = ReaderLauncher::showReader(program.context);
+    reader.findChild<ClickableLabel *>(u"my(1)"_s)->click(); // 乙, the older
+    EntryCommands::modifyEntry(program.context);
+    program.writer()->body().moveCursor(QTextCursor::End);
+    program.writer()->body().insertPlainText(u"，补一句"_s);
+    program.host->trigger(u"menu102"_s); // 阅读
+
+    ReaderWindow &back = *qobject_cast<ReaderWindow *>(program.context.windows().reader.data());
+    back.findChild<ClickableLabel *>(u"my(0)"_s)->click(); // 甲
+    program.prompter.queueAnswer(recover);
+    EntryCommands::insertPastEntry(program.context);
+    QCOMPARE(program.prompter.prompts().constLast().title,
+        u"上次没有保存的修改（《乙》）已找回。恢复它，就不在2026年12月12日插入往事。要恢复吗？"_s);
+    WriterWindow &writer = *program.writer();
+    const WriterFields fields = writer.fields();
+    const QString caption = recover ? u"保存修改"_s : u"保存往事"_s;
+    QCOMPARE(writer.saveCaption(), caption);
+    QCOMPARE(program.host->findChild<QAction *>(u"menu308"_s)->text(), caption);
+    if (!recover) {
+        QCOMPARE(fields.date, u"2026年12月12日"_s);
+        QCOMPARE(fields.time, u"10:00:00"_s);
+        QVERIFY(writer.body().toPlainText().isEmpty());
+        QVERIFY(!program.kept());
+        return;
+    }
+    QCOMPARE(fields.title, u"乙"_s);
+    QCOMPARE(fields.date, u"2001年01月01日"_s);
+    QCOMPARE(fields.time, u"08:00:00"_s);
+    writer.findChild<QPushButton *>(u"Command24"_s)->click();
+    QTRY_VERIFY(!program.writer());
+    const auto changed = program.context.store().findEntry(u"20010101080000"_s);
+    QVERIFY(changed.ok() && changed->has_value());
+    QCOMPARE(plainText((*changed)->body), u"乙，补一句"_s);
+    const auto untouched = program.context.store().findEntry(u"20261212093000"_s);
+    QCOMPARE(plainText((*untouched)->body), u"甲"_s);
 }
 
 void RecoveryTest::loginOffersOnlyAfterAnInterruption_data()

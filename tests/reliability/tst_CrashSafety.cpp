@@ -81,10 +81,9 @@ int saveUntilKilled(const QString &file, int next, unsigned seed)
             if (!found || !*found)
                 return 2;
             version = (*found)->title.section(u'/', 1).toInt() + 1;
-            store.setCurrentEntryKey(keyOf(number));
         }
-        const SaveResult saved = saver.saveEntry(
-            insert ? u"保存往事"_s : u"保存修改"_s, u"text"_s, fieldsOf(number, version));
+        const SaveResult saved = saver.saveEntry(insert ? u"保存往事"_s : u"保存修改"_s,
+            insert ? QString() : keyOf(number), u"text"_s, fieldsOf(number, version));
         if (saved.kind != SaveResult::Kind::Saved) {
             report("refused " + saved.message.toUtf8());
             return 1;

@@ -76,12 +76,12 @@ public:
         : store(folder.paths().database(), DatabaseKey::builtIn())
     { }
 
-    WriterWindow &open(WriterMode mode = WriterMode::New)
+    WriterWindow &open(WriterMode mode = WriterMode::New, const QString &entryKey = QString())
     {
         writer = std::make_unique<WriterWindow>(
             WriterServices { folder.paths(), settings, store, prompter, clock, recovery });
         writer->setAttribute(Qt::WA_DeleteOnClose, false);
-        writer->setMode(mode);
+        writer->setMode(mode, entryKey);
         return *writer;
     }
 
@@ -390,8 +390,7 @@ void TestWriterWindow::emptyBodyIsRefusedFirst()
     QFETCH(WriterMode, mode);
     Fixture f;
     f.addEntry(u"20060101201234"_s);
-    f.store.setCurrentEntryKey(u"20060101201234"_s);
-    WriterWindow &writer = f.open(mode);
+    WriterWindow &writer = f.open(mode, u"20060101201234"_s);
     QSignalSpy saved(&writer, &WriterWindow::entrySaved);
     f.write(QString(), u"雨"_s, u"空的"_s);
     f.typeDate(u"bad"_s, u"bad"_s);
@@ -475,8 +474,7 @@ void TestWriterWindow::savesChangesInPlace()
     Fixture f;
     f.addEntry(u"20060101201234"_s, u"生活"_s);
     f.addEntry(u"20060601120000"_s);
-    f.store.setCurrentEntryKey(u"20060101201234"_s);
-    f.open(WriterMode::Modify);
+    f.open(WriterMode::Modify, u"20060101201234"_s);
     f.writer->fill(
         { u"雨"_s, u"旧标题"_s, u"生活"_s, true, u"2006年01月01日"_s, u"20:12:34"_s, {} });
     f.write(u"改过的"_s, u" 雪 "_s, u"新标题"_s);
@@ -502,8 +500,7 @@ void TestWriterWindow::savesChangesInPlace()
 void TestWriterWindow::failedSavesKeepTheText()
 {
     Fixture f;
-    f.store.setCurrentEntryKey(u"20060101201234"_s);
-    WriterWindow &writer = f.open(WriterMode::Modify);
+    WriterWindow &writer = f.open(WriterMode::Modify, u"20060101201234"_s);
     QSignalSpy saved(&writer, &WriterWindow::entrySaved);
     f.write(u"删掉了的日记"_s);
     f.typeDate(u"2006年01月01日"_s, u"20:12:34"_s);
@@ -589,7 +586,8 @@ void TestWriterWindow::launcherOpensTheModes()
     const QPointer<QWidget> reader = &ReaderLauncher::showReader(program.context);
     const WriterFields fields { u"雨"_s, u"旧标题"_s, u"旅行"_s, true, u"2006年01月01日"_s,
         u"20:12:34"_s, {} };
-    WriterWindow &writer = WriterLauncher::showWriter(program.context, WriterMode::Modify, fields);
+    WriterWindow &writer = WriterLauncher::showWriter(
+        program.context, { WriterMode::Modify, u"20060101201234"_s, fields, QString(), QString() });
     QTRY_VERIFY(!reader);
     QVERIFY(writer.isVisible());
     QCOMPARE(writer.saveCaption(), u"保存修改"_s);
@@ -602,8 +600,8 @@ void TestWriterWindow::launcherOpensTheModes()
 
     // Another opening replaces the writer; a fill without category keeps the box unchosen.
     const QPointer<WriterWindow> first = &writer;
-    WriterWindow &second = WriterLauncher::showWriter(
-        program.context, WriterMode::Past, pastDated(u"2007年03月05日"_s));
+    WriterWindow &second = WriterLauncher::showWriter(program.context,
+        { WriterMode::Past, QString(), std::nullopt, u"2007年03月05日"_s, u"09:00:00"_s });
     QTRY_VERIFY(!first);
     QCOMPARE(second.saveCaption(), u"保存往事"_s);
     QCOMPARE(second.findChild<QComboBox *>(u"Combo4"_s)->currentIndex(), -1);
@@ -854,8 +852,7 @@ void TestWriterWindow::draftKeepsCategoryMarkAndMode()
     Fixture f;
     QVERIFY(f.store.writeCategories({ u"生活"_s }).ok());
     f.addEntry(u"20060101201234"_s, u"生活"_s);
-    f.store.setCurrentEntryKey(u"20060101201234"_s);
-    WriterWindow &writer = f.open(WriterMode::Modify);
+    WriterWindow &writer = f.open(WriterMode::Modify, u"20060101201234"_s);
     // A draft never stored: empty boxes and body.
     f.write(u"有字"_s);
     f.click(u"Command27"_s);
