@@ -9,8 +9,10 @@
 #include <functional>
 
 // Keeps what the writer holds in the diary's recovery record while it has unsaved changes: a few
-// seconds after editing pauses, as the program could end at any moment, and at once when the
-// writer is left. A save takes the record away.
+// seconds after editing pauses, and at most a few seconds after the first edit not yet kept while
+// edits keep coming (an input method commits a phrase every second or two, so someone writing
+// steadily never pauses), as the program could end at any moment; and at once when the writer is
+// left. A save takes the record away.
 class RecoveryKeeper : public QObject
 {
     Q_OBJECT
@@ -28,6 +30,7 @@ public:
         RecoveryWriter &writer, std::function<State()> snapshot, QObject *parent = nullptr);
 
     static constexpr int pauseMs = 3000;
+    static constexpr int longestWaitMs = 5000;
 
     // An edit: recorded once editing has paused.
     void changed();
@@ -39,9 +42,12 @@ public:
 
 private:
     void record(bool interrupted);
+    void stopTimers();
 
     RecoveryWriter &m_writer;
     std::function<State()> m_snapshot;
     QTimer *m_pause; // RecoveryPause
+    // Started by the first edit after a record and never put off by the next ones.
+    QTimer *m_longestWait; // RecoveryLongestWait
     bool m_unsaved = false;
 };

@@ -26,16 +26,18 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-// A child process types into the writer in bursts and pauses until it is killed without warning;
-// the parent then reads the recovery record from the diary and checks it against what the child
-// had on screen.
+// A child process types into the writer steadily, never pausing long enough for the pause to be
+// recorded, as someone does with an input method that commits a phrase every second or two, until
+// it is killed without warning; the parent then reads the recovery record from the diary and
+// checks it against what the child had on screen.
 namespace {
 
 const QString childSwitch = u"--type-until-killed"_s;
 // Shorter than the program's, so that many kills fit in the test's time.
 constexpr int pauseMs = 300;
-// What the record may lag behind a state that stood still for the pause: the writing thread's
-// share, a full synchronous commit, and a busy or instrumented machine.
+constexpr int longestWaitMs = 600;
+// What the record may lag behind the longest wait: the writing thread's share, a full synchronous
+// commit, and a busy or instrumented machine.
 constexpr qint64 slackMs = 600;
 
 QString wordsUpTo(int count)
@@ -71,6 +73,7 @@ int typeUntilKilled(const QString &folder, quint32 seed)
     AppContext context(AppPaths(folder), prompter, secrets, clock, sound);
     WriterWindow &writer = WriterLauncher::showWriter(context, WriterMode::New);
     writer.findChild<QTimer *>(u"RecoveryPause"_s)->setInterval(pauseMs);
+    writer.findChild<QTimer *>(u"RecoveryLongestWait"_s)->setInterval(longestWaitMs);
     QRandomGenerator random(seed);
     int typed = 0;
     QTimer typing;
@@ -81,8 +84,8 @@ int typeUntilKilled(const QString &folder, quint32 seed)
         ++typed;
         writer.body().insertPlainText(separator + u"字%1"_s.arg(typed));
         report("typed " + QByteArray::number(typed) + ' ' + QByteArray::number(now()));
-        // Bursts of quick keys, and now and then a pause long enough to be recorded.
-        typing.start(random.bounded(4) == 0 ? int(random.bounded(350, 1500)) : 30);
+        // Quick keys and slower phrases, never a gap as long as the pause.
+        typing.start(int(random.bounded(20, pauseMs - 50)));
     });
     typing.start(0);
     report("ready");
@@ -123,7 +126,7 @@ void KilledWriter::recordKeepsWhatWasOnScreen()
             { childSwitch, folder.path(), QString::number(random.generate()) });
         QVERIFY(child.waitForReadyRead(20'000));
         QCOMPARE(child.readLine(), QByteArray("ready\n"));
-        QThread::msleep(random.bounded(300, 2500));
+        QThread::msleep(random.bounded(300, 3000));
         child.kill();
         const qint64 killedAt = now();
         QVERIFY(child.waitForFinished(10'000));
@@ -134,13 +137,12 @@ void KilledWriter::recordKeepsWhatWasOnScreen()
             if (fields.size() == 3 && fields[0] == "typed")
                 typed.append({ fields[1].toInt(), fields[2].toLongLong() });
         }
-        // The newest state that stood still long enough before the kill to be in the record.
+        // Every state typed at least the longest wait before the kill is in the record, although
+        // the typing never paused.
         int due = 0;
-        for (qsizetype i = 1; i < typed.size(); ++i) {
-            const qint64 until = i + 1 < typed.size() ? typed[i + 1].at : killedAt;
-            if (until - typed[i].at >= pauseMs + slackMs
-                && typed[i].at + pauseMs + slackMs <= killedAt)
-                due = typed[i].words;
+        for (const Typed &state : typed) {
+            if (state.at + longestWaitMs + slackMs <= killedAt)
+                due = state.words;
         }
 
         DiaryStore store(file, DatabaseKey::builtIn());
