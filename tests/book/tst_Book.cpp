@@ -4,6 +4,7 @@
 #include "book/BookSelection.h"
 #include "book/HtmlBook.h"
 #include "book/PdfTextMap.h"
+#include "format/Rtf.h"
 #include "platform/Toolkit.h"
 #include "reader/LunarCalendar.h"
 
@@ -13,6 +14,8 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTest>
+#include <QTextCursor>
+#include <QTextDocument>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -61,6 +64,12 @@ QStringList pagesOf(const QString &pdf)
     return pages;
 }
 
+// The last line of a page's text.
+QString footOf(const QString &page)
+{
+    return page.trimmed().section(u'\n', -1).trimmed();
+}
+
 } // namespace
 
 class tst_Book : public QObject
@@ -74,6 +83,7 @@ private slots:
     void pdfHoldsEveryEntryWithItsDateLineInOrder();
     void pdfContentsNameTheRightPages();
     void pdfPicturesFitTheColumn();
+    void pdfTextHoldsEachLineOnce();
     void cancelLeavesNoFile();
     void unwritableTargetIsToldAndLeavesNoFile_data();
     void unwritableTargetIsToldAndLeavesNoFile();
@@ -262,6 +272,51 @@ void tst_Book::pdfPicturesFitTheColumn()
     const std::optional<Image> emoticon = imageOf(QSize(1, 1));
     QVERIFY(emoticon);
     QVERIFY(emoticon->page > picture->page);
+}
+
+void tst_Book::pdfTextHoldsEachLineOnce()
+{
+    // Paragraphs of one line and of several by turns, so that pages break between paragraphs
+    // and inside them.
+    const QString couplet = u"春江潮水连海平，海上明月共潮生。"_s;
+    QStringList paragraphs;
+    QStringList numbers;
+    for (int number = 1; number <= 90; ++number) {
+        paragraphs.append(u"第%1段"_s.arg(number) + couplet.repeated(number % 2 ? 1 : 4));
+        numbers.append(QString::number(number));
+    }
+    QTextDocument body;
+    QTextCursor cursor(&body);
+    cursor.insertText(paragraphs.join(u'\n'));
+    BookFixture fixture;
+    QVERIFY(fixture.store
+                .insertEntry({ Rtf::write(body), u"2009年01月01日"_s, u"08:00:00"_s, u"晴"_s,
+                    u"春江花月夜"_s, u"20090101080000"_s, QString(), u"0"_s })
+                .ok());
+    const QString pdf = fixture.folder.paths().folder() + u"/日记.pdf"_s;
+    QVERIFY(writeBook(fixture, rangeOf(QDate(2009, 1, 1), QDate(2009, 1, 1), SortOrder::Ascending),
+        pdf, PaperSize::A5)
+                .ok());
+
+    // Title page, contents, then the entry; every page of it ends with its number alone.
+    const QStringList pages = pagesOf(pdf);
+    QVERIFY2(pages.size() >= 6, qPrintable(QString::number(pages.size())));
+    QString text;
+    for (qsizetype page = 3; page <= pages.size(); ++page) {
+        const QString number = QString::number(page);
+        QCOMPARE(footOf(pages[page - 1]), number);
+        text += withoutSpace(pages[page - 1]).chopped(number.size());
+    }
+    QStringList found;
+    for (const QRegularExpressionMatch &match :
+        QRegularExpression(u"第(\\d+)段"_s).globalMatch(text))
+        found.append(match.captured(1));
+    QCOMPARE(found.join(u' '), numbers.join(u' '));
+    // 45 paragraphs of one couplet and 45 of four.
+    QCOMPARE(text.count(u"春江潮水连海平"_s), 225);
+    QCOMPARE(text,
+        u"2009年01月01日08:00:00星期四农历戊子年(鼠)腊月初六晴春江花月夜"_s
+            + withoutSpace(paragraphs.join(QString())));
 }
 
 void tst_Book::cancelLeavesNoFile()
