@@ -6,7 +6,6 @@
 #include "book/PdfTextMap.h"
 #include "format/Rtf.h"
 #include "platform/Toolkit.h"
-#include "reader/LunarCalendar.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -177,15 +176,13 @@ void tst_Book::pdfHoldsEveryEntryWithItsDateLineInOrder()
     const QString text = withoutSpace(pages.mid(2).join(QString()));
     qsizetype at = 0;
     for (const BookFixture::Entry &entry : BookFixture::entries()) {
-        const QString dateLine = withoutSpace(entryDateLine(entry.date + u' ' + entry.time));
+        const QString dateLine = withoutSpace(entry.dateLine);
         const qsizetype found = text.indexOf(dateLine, at);
         QVERIFY2(found >= 0, qPrintable(dateLine));
         const qsizetype title = text.indexOf(entry.title, found);
         QVERIFY2(title >= 0, qPrintable(entry.title));
         at = title;
     }
-    QVERIFY(text.contains(u"农历丙戌年(狗)十一月十八"_s));
-    QVERIFY(text.contains(u"农历丙戌年(狗)闰七月初一"_s));
 }
 
 void tst_Book::pdfContentsNameTheRightPages()
@@ -214,8 +211,7 @@ void tst_Book::pdfContentsNameTheRightPages()
         // The page begins the entry: its date line, its title and the first line of its body
         // together, never the date line alone at the foot of a page.
         const QString text = withoutSpace(pages[page - 1]);
-        const qsizetype dateLine
-            = text.indexOf(withoutSpace(entryDateLine(entry.date + u' ' + entry.time)));
+        const qsizetype dateLine = text.indexOf(withoutSpace(entry.dateLine));
         QVERIFY2(dateLine >= 0, qPrintable(entry.title));
         const qsizetype opening
             = text.indexOf(u"第%1篇的开头"_s.arg(startPages.size() + 1), dateLine);
@@ -229,8 +225,7 @@ void tst_Book::pdfContentsNameTheRightPages()
     QVERIFY(withoutSpace(pages.last()).contains(BookFixture::entries().last().title));
     // Every page after the title page carries its number at its foot.
     for (qsizetype page = 2; page <= pages.size(); ++page)
-        QVERIFY2(
-            pages[page - 1].trimmed().endsWith(QString::number(page)), qPrintable(pages[page - 1]));
+        QCOMPARE(footOf(pages[page - 1]), QString::number(page));
 }
 
 void tst_Book::pdfPicturesFitTheColumn()
@@ -429,7 +424,7 @@ void tst_Book::htmlFolderReadsWithoutTheProgram()
         QVERIFY(index.contains(u"<a href=\"2007.html#entry-%1\">%2……%3</a>"_s.arg(entry + 1).arg(
             shown.date, shown.title)));
         QVERIFY(year.contains(u"<h2>%1</h2>"_s.arg(shown.title)));
-        QVERIFY(year.contains(entryDateLine(shown.date + u' ' + shown.time)));
+        QVERIFY(year.contains(shown.dateLine));
     }
     QVERIFY(year.contains(u"蓝色的斜体字。"_s));
     QVERIFY(year.contains(u"src=\"pictures/0002.gif\""_s));
