@@ -405,7 +405,8 @@ void tst_Book::htmlFolderReadsWithoutTheProgram()
     QCOMPARE(QImage(folder + u"/pictures/0001.jpg"_s).size(), BookFixture::pictureSize);
     // Every page parses, every tag closes, every picture and link leads somewhere.
     QProcess check;
-    check.start(u"python3"_s, { QFINDTESTDATA("check_html.py"), folder });
+    check.start(u"python3"_s,
+        { QString::fromUtf8(VELLUMINE_SOURCE_DIR "/tests/book/check_html.py"), folder });
     QVERIFY(check.waitForFinished(60000));
     QCOMPARE(check.exitCode(), 0);
     QCOMPARE(QString::fromUtf8(check.readAll()), QString());
