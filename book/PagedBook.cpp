@@ -6,6 +6,7 @@
 #include <QFontMetricsF>
 #include <QPagedPaintDevice>
 #include <QPainter>
+#include <QPalette>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
@@ -21,6 +22,8 @@ constexpr qreal pictureHeightShare = 0.9;
 
 struct LineBox
 {
+    QTextLine line;
+    QPointF blockPosition;
     qreal top;
     qreal bottom;
 };
@@ -35,7 +38,8 @@ QList<LineBox> lineBoxes(const QTextDocument &document)
         const qreal blockTop = layout->position().y();
         for (int index = 0; index < layout->lineCount(); ++index) {
             const QTextLine line = layout->lineAt(index);
-            boxes.append({ blockTop + line.y(), blockTop + line.y() + line.height() });
+            boxes.append({ line, layout->position(), blockTop + line.y(),
+                blockTop + line.y() + line.height() });
         }
     }
     return boxes;
@@ -247,14 +251,22 @@ int PagedBook::place(
         if (pages)
             pages->next();
     };
-    const auto print = [&](qreal from, qreal to) {
+    qreal sliceTop = 0;
+    // Only the lines of the slice are drawn: a line the page's edge merely clipped away would
+    // still be text in a PDF, copied, found and read aloud twice. An entry's document is
+    // paragraphs of text and pictures, with nothing drawn around its lines.
+    const auto print = [&](qsizetype first, qsizetype end, qreal sliceBottom) {
         if (!pages)
             return;
         QPainter &painter = pages->painter();
         const QRectF column = geometry.column(flow.page);
         painter.save();
-        painter.translate(column.left(), column.top() + flow.top - from);
-        document.drawContents(&painter, QRectF(0, from, column.width(), to - from));
+        painter.translate(column.left(), column.top() + flow.top - sliceTop);
+        painter.setClipRect(QRectF(0, sliceTop, column.width(), sliceBottom - sliceTop));
+        // The colour the document's own layout gives text that has none.
+        painter.setPen(QPalette().color(QPalette::Text));
+        for (qsizetype index = first; index < end; ++index)
+            lines[index].line.draw(&painter, lines[index].blockPosition);
         painter.restore();
     };
 
@@ -264,15 +276,17 @@ int PagedBook::place(
     if (flow.top > 0 && flow.top + kept > room)
         nextPage();
     const int start = flow.page;
-    qreal sliceTop = 0;
-    for (const LineBox &line : lines) {
+    qsizetype sliceStart = 0;
+    for (qsizetype index = 0; index < lines.size(); ++index) {
+        const LineBox &line = lines[index];
         if (line.top > sliceTop && flow.top + line.bottom - sliceTop > room) {
-            print(sliceTop, line.top);
+            print(sliceStart, index, line.top);
             nextPage();
             sliceTop = line.top;
+            sliceStart = index;
         }
     }
-    print(sliceTop, height);
+    print(sliceStart, lines.size(), height);
     flow.top += height - sliceTop + geometry.fromMm(entryGapMm);
     return start;
 }

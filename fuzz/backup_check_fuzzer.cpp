@@ -38,7 +38,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         return 0;
     const QString restored = folder.filePath(u"user/user.dbf"_s);
     if (!QDir(folder.path()).mkpath(u"user"_s)
-        || !DiaryMaintenance(restored, DatabaseKey::builtIn()).restore(diary))
+        || !DiaryMaintenance(restored, DatabaseKey::builtIn())
+                .restore(diary, DatabaseKey::builtIn()))
         return 0;
     DiaryStore store(restored, DatabaseKey::builtIn());
     const auto mustWork = [](const auto &result) {

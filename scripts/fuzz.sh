@@ -1,6 +1,6 @@
 #!/bin/sh
-# Builds the libFuzzer targets with clang in build-fuzz/ and runs one of them for a while on a
-# scratch copy of its committed corpus, so the committed seeds stay small.
+# Builds a libFuzzer target with clang in build-fuzz/ and runs it for a while on a scratch copy of
+# its committed corpus, so the committed seeds stay small.
 #   scripts/fuzz.sh rtf_read_fuzzer 1800
 set -eu
 target=${1:?usage: scripts/fuzz.sh <target> [seconds]}
@@ -10,8 +10,12 @@ build=${FUZZ_BUILD_DIR:-$root/build-fuzz}
 corpus_name=${target%_fuzzer}
 corpus_name=${corpus_name%_read}
 
-cmake -S "$root" -B "$build" -G Ninja -DVELLUMINE_BUILD_FUZZ=ON -DVELLUMINE_BUILD_TESTS=OFF -DVELLUMINE_BUILD_BENCH=OFF \
-  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+# Once configured, the build reconfigures itself when a CMakeLists.txt changes.
+if [ ! -f "$build/build.ninja" ]; then
+  cmake -S "$root" -B "$build" -G Ninja -DVELLUMINE_BUILD_FUZZ=ON -DVELLUMINE_BUILD_TESTS=OFF \
+    -DVELLUMINE_BUILD_BENCH=OFF -DCMAKE_CXX_COMPILER=clang++ \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+fi
 cmake --build "$build" --target "$target"
 
 work=$(mktemp -d)

@@ -17,6 +17,8 @@ packages=(
   libsecret-1-0
   # the formatting check of the tests
   clang-format
+  # the fuzz targets: clang and its libFuzzer runtime
+  clang libclang-rt-dev
   # the secret store's test: a private session bus with gnome-keyring's Secret Service on it
   dbus-daemon gnome-keyring
   # make package: CPack finds the package's library dependencies with dpkg-shlibdeps

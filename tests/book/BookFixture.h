@@ -22,6 +22,7 @@ public:
         QString title;
         QString category;
         bool frequent;
+        QString dateLine; // as the reader heads the entry: weekday and lunar date
     };
     static const QList<Entry> &entries();
     static QString keyOf(const Entry &entry);

@@ -4,8 +4,8 @@
 #include "book/BookSelection.h"
 #include "book/HtmlBook.h"
 #include "book/PdfTextMap.h"
+#include "format/Rtf.h"
 #include "platform/Toolkit.h"
-#include "reader/LunarCalendar.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -13,6 +13,8 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTest>
+#include <QTextCursor>
+#include <QTextDocument>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -61,6 +63,12 @@ QStringList pagesOf(const QString &pdf)
     return pages;
 }
 
+// The last line of a page's text.
+QString footOf(const QString &page)
+{
+    return page.trimmed().section(u'\n', -1).trimmed();
+}
+
 } // namespace
 
 class tst_Book : public QObject
@@ -74,6 +82,7 @@ private slots:
     void pdfHoldsEveryEntryWithItsDateLineInOrder();
     void pdfContentsNameTheRightPages();
     void pdfPicturesFitTheColumn();
+    void pdfTextHoldsEachLineOnce();
     void cancelLeavesNoFile();
     void unwritableTargetIsToldAndLeavesNoFile_data();
     void unwritableTargetIsToldAndLeavesNoFile();
@@ -167,15 +176,13 @@ void tst_Book::pdfHoldsEveryEntryWithItsDateLineInOrder()
     const QString text = withoutSpace(pages.mid(2).join(QString()));
     qsizetype at = 0;
     for (const BookFixture::Entry &entry : BookFixture::entries()) {
-        const QString dateLine = withoutSpace(entryDateLine(entry.date + u' ' + entry.time));
+        const QString dateLine = withoutSpace(entry.dateLine);
         const qsizetype found = text.indexOf(dateLine, at);
         QVERIFY2(found >= 0, qPrintable(dateLine));
         const qsizetype title = text.indexOf(entry.title, found);
         QVERIFY2(title >= 0, qPrintable(entry.title));
         at = title;
     }
-    QVERIFY(text.contains(u"农历丙戌年(狗)十一月十八"_s));
-    QVERIFY(text.contains(u"农历丙戌年(狗)闰七月初一"_s));
 }
 
 void tst_Book::pdfContentsNameTheRightPages()
@@ -204,8 +211,7 @@ void tst_Book::pdfContentsNameTheRightPages()
         // The page begins the entry: its date line, its title and the first line of its body
         // together, never the date line alone at the foot of a page.
         const QString text = withoutSpace(pages[page - 1]);
-        const qsizetype dateLine
-            = text.indexOf(withoutSpace(entryDateLine(entry.date + u' ' + entry.time)));
+        const qsizetype dateLine = text.indexOf(withoutSpace(entry.dateLine));
         QVERIFY2(dateLine >= 0, qPrintable(entry.title));
         const qsizetype opening
             = text.indexOf(u"第%1篇的开头"_s.arg(startPages.size() + 1), dateLine);
@@ -219,8 +225,7 @@ void tst_Book::pdfContentsNameTheRightPages()
     QVERIFY(withoutSpace(pages.last()).contains(BookFixture::entries().last().title));
     // Every page after the title page carries its number at its foot.
     for (qsizetype page = 2; page <= pages.size(); ++page)
-        QVERIFY2(
-            pages[page - 1].trimmed().endsWith(QString::number(page)), qPrintable(pages[page - 1]));
+        QCOMPARE(footOf(pages[page - 1]), QString::number(page));
 }
 
 void tst_Book::pdfPicturesFitTheColumn()
@@ -262,6 +267,51 @@ void tst_Book::pdfPicturesFitTheColumn()
     const std::optional<Image> emoticon = imageOf(QSize(1, 1));
     QVERIFY(emoticon);
     QVERIFY(emoticon->page > picture->page);
+}
+
+void tst_Book::pdfTextHoldsEachLineOnce()
+{
+    // Paragraphs of one line and of several by turns, so that pages break between paragraphs
+    // and inside them.
+    const QString couplet = u"春江潮水连海平，海上明月共潮生。"_s;
+    QStringList paragraphs;
+    QStringList numbers;
+    for (int number = 1; number <= 90; ++number) {
+        paragraphs.append(u"第%1段"_s.arg(number) + couplet.repeated(number % 2 ? 1 : 4));
+        numbers.append(QString::number(number));
+    }
+    QTextDocument body;
+    QTextCursor cursor(&body);
+    cursor.insertText(paragraphs.join(u'\n'));
+    BookFixture fixture;
+    QVERIFY(fixture.store
+                .insertEntry({ Rtf::write(body), u"2009年01月01日"_s, u"08:00:00"_s, u"晴"_s,
+                    u"春江花月夜"_s, u"20090101080000"_s, QString(), u"0"_s })
+                .ok());
+    const QString pdf = fixture.folder.paths().folder() + u"/日记.pdf"_s;
+    QVERIFY(writeBook(fixture, rangeOf(QDate(2009, 1, 1), QDate(2009, 1, 1), SortOrder::Ascending),
+        pdf, PaperSize::A5)
+                .ok());
+
+    // Title page, contents, then the entry; every page of it ends with its number alone.
+    const QStringList pages = pagesOf(pdf);
+    QVERIFY2(pages.size() >= 6, qPrintable(QString::number(pages.size())));
+    QString text;
+    for (qsizetype page = 3; page <= pages.size(); ++page) {
+        const QString number = QString::number(page);
+        QCOMPARE(footOf(pages[page - 1]), number);
+        text += withoutSpace(pages[page - 1]).chopped(number.size());
+    }
+    QStringList found;
+    for (const QRegularExpressionMatch &match :
+        QRegularExpression(u"第(\\d+)段"_s).globalMatch(text))
+        found.append(match.captured(1));
+    QCOMPARE(found.join(u' '), numbers.join(u' '));
+    // 45 paragraphs of one couplet and 45 of four.
+    QCOMPARE(text.count(u"春江潮水连海平"_s), 225);
+    QCOMPARE(text,
+        u"2009年01月01日08:00:00星期四农历戊子年(鼠)腊月初六晴春江花月夜"_s
+            + withoutSpace(paragraphs.join(QString())));
 }
 
 void tst_Book::cancelLeavesNoFile()
@@ -355,7 +405,8 @@ void tst_Book::htmlFolderReadsWithoutTheProgram()
     QCOMPARE(QImage(folder + u"/pictures/0001.jpg"_s).size(), BookFixture::pictureSize);
     // Every page parses, every tag closes, every picture and link leads somewhere.
     QProcess check;
-    check.start(u"python3"_s, { QFINDTESTDATA("check_html.py"), folder });
+    check.start(u"python3"_s,
+        { QString::fromUtf8(VELLUMINE_SOURCE_DIR "/tests/book/check_html.py"), folder });
     QVERIFY(check.waitForFinished(60000));
     QCOMPARE(check.exitCode(), 0);
     QCOMPARE(QString::fromUtf8(check.readAll()), QString());
@@ -374,7 +425,7 @@ void tst_Book::htmlFolderReadsWithoutTheProgram()
         QVERIFY(index.contains(u"<a href=\"2007.html#entry-%1\">%2……%3</a>"_s.arg(entry + 1).arg(
             shown.date, shown.title)));
         QVERIFY(year.contains(u"<h2>%1</h2>"_s.arg(shown.title)));
-        QVERIFY(year.contains(entryDateLine(shown.date + u' ' + shown.time)));
+        QVERIFY(year.contains(shown.dateLine));
     }
     QVERIFY(year.contains(u"蓝色的斜体字。"_s));
     QVERIFY(year.contains(u"src=\"pictures/0002.gif\""_s));
