@@ -585,6 +585,8 @@ void RtfReader::finishPicture()
             pixels(m_picture.goalHeight, m_picture.scaleY));
     }
     flushText();
+    // The picture stands in the text's format, which a paragraph it begins takes as its own.
+    m_cursor.setCharFormat(charFormat());
     if (DocumentPicture::insert(m_cursor, animated ? gif : data, size))
         m_endedWithParagraph = false;
 }
