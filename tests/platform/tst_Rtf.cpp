@@ -270,6 +270,8 @@ private slots:
     void textInAPictureFormatIsWrittenAsText();
     void paragraphThatAPictureBeginsKeepsItsFormat_data();
     void paragraphThatAPictureBeginsKeepsItsFormat();
+    void paragraphThatAPictureBeginsReadsItsFormat_data();
+    void paragraphThatAPictureBeginsReadsItsFormat();
     void roundTrip_data();
     void roundTrip();
     void writtenForm_data();
@@ -451,6 +453,34 @@ void RtfTest::paragraphThatAPictureBeginsKeepsItsFormat()
     QCOMPARE(paragraph.fontFamilies().toStringList(), { u"楷体"_s });
     QCOMPARE(paragraph.fontPointSize(), 14.0);
     QCOMPARE(paragraph.fontWeight(), int(QFont::Bold));
+}
+
+void RtfTest::paragraphThatAPictureBeginsReadsItsFormat_data()
+{
+    QTest::addColumn<QByteArray>("paragraph");
+    QTest::addColumn<QString>("family");
+    const QByteArray picture = "{\\pict\\pngblip\n" + encoded("png").toHex() + '}';
+    QTest::newRow("font named before the picture")
+        << "\\pard \\f1 " + picture + "\\f2 text\\par" << u"宋体"_s;
+    // As this program wrote the first paragraph of an entry that began with a picture.
+    QTest::newRow("no font named before the picture")
+        << "\\pard " + picture + "\\f1 text\\par" << u"宋体"_s;
+    // The file's default font.
+    QTest::newRow("no font named in the whole paragraph")
+        << "\\pard " + picture + "\\par" << u"Times New Roman"_s;
+}
+
+void RtfTest::paragraphThatAPictureBeginsReadsItsFormat()
+{
+    QFETCH(QByteArray, paragraph);
+    QFETCH(QString, family);
+    QTextDocument read;
+    QVERIFY(Rtf::read(
+        "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\froman Times New Roman;}{\\f1\\fnil\\fcharset134 "
+        "\\'cb\\'ce\\'cc\\'e5;}{\\f2\\fnil Arial;}}"
+            + paragraph + '}',
+        read));
+    QCOMPARE(read.begin().charFormat().fontFamilies().toStringList(), { family });
 }
 
 void RtfTest::roundTrip_data()
