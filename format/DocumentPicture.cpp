@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QHash>
 #include <QImageReader>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextImageFormat>
@@ -151,8 +152,12 @@ bool insert(QTextCursor &cursor, const QByteArray &bytes, QSizeF displaySize)
         format.setHeight(displaySize.height());
     }
     format.setProperty(bytesProperty, bytes);
-    // Text typed after the picture keeps the format it had before, not the picture's bytes.
-    const QTextCharFormat typing = cursor.charFormat();
+    // Text typed after the picture keeps the format it had before, not the picture's bytes. A
+    // picture that begins a paragraph gives the paragraph that format, which text entered behind
+    // the picture takes later, when no text stands before it.
+    const QTextCharFormat typing = withoutPicture(cursor.charFormat());
+    if (cursor.atBlockStart())
+        cursor.setBlockCharFormat(typing);
     cursor.insertImage(format);
     cursor.setCharFormat(typing);
     return true;

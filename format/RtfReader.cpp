@@ -6,6 +6,8 @@
 #include <QTextBlock>
 #include <QTextDocument>
 
+#include <utility>
+
 namespace {
 
 // Nesting deeper than this only happens in hostile files; deeper groups share their parent's state.
@@ -546,6 +548,8 @@ void RtfReader::flushText()
     if (m_pendingText.isEmpty())
         return;
     m_cursor.insertText(m_pendingText, charFormat());
+    if (std::exchange(m_paragraphFormatFromText, false))
+        m_cursor.setBlockCharFormat(charFormat());
     m_pendingText.resize(0);
     m_endedWithParagraph = false;
 }
@@ -556,6 +560,7 @@ void RtfReader::endParagraph()
     applyAlignment();
     m_cursor.insertBlock();
     m_endedWithParagraph = true;
+    m_paragraphFormatFromText = false;
 }
 
 void RtfReader::applyAlignment()
@@ -585,8 +590,15 @@ void RtfReader::finishPicture()
             pixels(m_picture.goalHeight, m_picture.scaleY));
     }
     flushText();
-    if (DocumentPicture::insert(m_cursor, animated ? gif : data, size))
+    // The picture stands in the text's format, which a paragraph it begins takes as its own. Where
+    // no font is named before it, as in this program's entries before it named one, the
+    // paragraph takes the format of its first text instead of the document's default font.
+    const bool beginsParagraph = m_cursor.atBlockStart();
+    m_cursor.setCharFormat(charFormat());
+    if (DocumentPicture::insert(m_cursor, animated ? gif : data, size)) {
         m_endedWithParagraph = false;
+        m_paragraphFormatFromText |= beginsParagraph && currentLook().font < 0;
+    }
 }
 
 const QTextCharFormat &RtfReader::charFormat()

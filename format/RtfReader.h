@@ -145,6 +145,8 @@ private:
     bool m_colourGiven = false;
 
     bool m_endedWithParagraph = false;
+    // The paragraph begins with a picture in no named font and takes its first text's format.
+    bool m_paragraphFormatFromText = false;
     QByteArray m_pendingBytes;
     QString m_pendingText;
     std::map<int, QStringDecoder> m_decoders;

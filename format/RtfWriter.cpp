@@ -125,6 +125,10 @@ void RtfWriter::writeParagraphStart(const QTextBlock &block)
 
 void RtfWriter::writeFragments(const QTextBlock &block)
 {
+    // A picture written in the paragraph's format gives the paragraph its format back when read,
+    // which text entered behind the picture then takes.
+    if (!block.begin().atEnd() && block.begin().fragment().charFormat().isImageFormat())
+        writeRunFormat(runFormat(block.charFormat()));
     for (auto it = block.begin(); !it.atEnd(); ++it) {
         const QTextFragment fragment = it.fragment();
         const QTextCharFormat format = fragment.charFormat();

@@ -89,7 +89,10 @@ RichTextBox::RichTextBox(QWidget *parent)
     watchForUnbrokenRuns();
     keepParagraphPiecesTidy();
     connect(m_animator, &PictureAnimator::frameShown, this, &RichTextBox::repaintPictures);
+    // A move that leaves the caret where it stood (Ctrl+End at the end) still gives it the format
+    // before it, and tells only that the format changed.
     connect(this, &QTextEdit::cursorPositionChanged, this, &RichTextBox::keepTextOutOfPictures);
+    connect(this, &QTextEdit::currentCharFormatChanged, this, &RichTextBox::keepTextOutOfPictures);
 }
 
 QByteArray RichTextBox::rtf() const

@@ -79,7 +79,7 @@ QTextCharFormat formatAt(const RichTextBox &box, int position)
 
 // The ways text reaches the caret, and the ways the caret gets behind a picture.
 enum class Arrival { Typing, PlainPaste, HtmlPaste, RtfPaste, InputMethod, Drop, Symbol, Redo };
-enum class Caret { CtrlEnd, Click, Arrows };
+enum class Caret { CtrlEnd, CtrlEndInPlace, Click, Arrows };
 
 // A point of the viewport that a click or a drop turns into the position; the line of a small
 // emoticon is low, so its middle may belong to the line above.
@@ -725,13 +725,18 @@ void RichTextBoxTest::textBehindPicturesStaysText_data()
         { "pasted as RTF", Arrival::RtfPaste }, { "from an input method", Arrival::InputMethod },
         { "dropped", Arrival::Drop }, { "from the symbol menu", Arrival::Symbol },
         { "pasted, undone and redone", Arrival::Redo } };
-    const std::pair<const char *, Caret> carets[] = { { "Ctrl+End", Caret::CtrlEnd },
-        { "a click", Caret::Click }, { "arrows", Caret::Arrows } };
+    // Ctrl+End where the caret already stands moves nothing, yet Qt gives the caret the format
+    // before it, the picture's.
+    const std::pair<const char *, Caret> carets[]
+        = { { "Ctrl+End", Caret::CtrlEnd }, { "Ctrl+End in place", Caret::CtrlEndInPlace },
+              { "a click", Caret::Click }, { "arrows", Caret::Arrows } };
     for (const auto &[place, pictures] : places) {
         for (const auto &[how, arrival] : arrivals) {
-            for (const auto &[moved, caret] : carets)
-                QTest::addRow("%s, %s, caret by %s", place, how, moved)
-                    << pictures << arrival << caret;
+            for (const auto &[moved, caret] : carets) {
+                if (caret != Caret::CtrlEndInPlace || pictures.size() == 1)
+                    QTest::addRow("%s, %s, caret by %s", place, how, moved)
+                        << pictures << arrival << caret;
+            }
         }
     }
 }
@@ -746,6 +751,7 @@ void RichTextBoxTest::textBehindPicturesStaysText()
     box.show();
     QVERIFY(QTest::qWaitForWindowExposed(&box));
     box.setStyle(RichTextBox::Style::Bold, true);
+    box.setSelectionFontName(u"宋体"_s);
     QTest::keyClicks(&box, u"x"_s);
     QTest::keyClick(&box, Qt::Key_Return);
     for (const QChar kind : pictures)
@@ -754,9 +760,11 @@ void RichTextBoxTest::textBehindPicturesStaysText()
 
     // Away, and back behind the first picture: "x", the paragraph break, the picture.
     constexpr int behindFirst = 3;
-    QTest::keyClick(&box, Qt::Key_Home, Qt::ControlModifier);
+    if (caret != Caret::CtrlEndInPlace)
+        QTest::keyClick(&box, Qt::Key_Home, Qt::ControlModifier);
     switch (caret) {
     case Caret::CtrlEnd:
+    case Caret::CtrlEndInPlace:
         QTest::keyClick(&box, Qt::Key_End, Qt::ControlModifier);
         for (qsizetype more = pictures.size(); more > 1; --more)
             QTest::keyClick(&box, Qt::Key_Left);
@@ -783,8 +791,10 @@ void RichTextBoxTest::textBehindPicturesStaysText()
                     fragment.text().count(QChar::ObjectReplacementCharacter) == fragment.length());
         });
     // …text that takes the caret's format continues in that of the text before the picture…
-    if (arrival != Arrival::HtmlPaste && arrival != Arrival::RtfPaste)
+    if (arrival != Arrival::HtmlPaste && arrival != Arrival::RtfPaste) {
         QVERIFY(formatAt(box, behindFirst).fontWeight() == QFont::Bold);
+        QCOMPARE(formatAt(box, behindFirst).fontFamilies().toStringList(), { u"宋体"_s });
+    }
     // …and the stored body holds the text as text, the pictures once each.
     QTextDocument saved;
     QVERIFY(Rtf::read(box.rtf(), saved));

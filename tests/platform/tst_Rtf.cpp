@@ -268,6 +268,10 @@ private slots:
     void pictureIsDrawnAsItsOwnPixels_data();
     void pictureIsDrawnAsItsOwnPixels();
     void textInAPictureFormatIsWrittenAsText();
+    void paragraphThatAPictureBeginsKeepsItsFormat_data();
+    void paragraphThatAPictureBeginsKeepsItsFormat();
+    void paragraphThatAPictureBeginsReadsItsFormat_data();
+    void paragraphThatAPictureBeginsReadsItsFormat();
     void roundTrip_data();
     void roundTrip();
     void writtenForm_data();
@@ -418,6 +422,65 @@ void RtfTest::textInAPictureFormatIsWrittenAsText()
         kinds += shown ? u"picture"_s.repeated(it.fragment().length()) : it.fragment().text();
     }
     QCOMPARE(kinds.join(u'|'), u"picture|ab表情|picture"_s);
+}
+
+void RtfTest::paragraphThatAPictureBeginsKeepsItsFormat_data()
+{
+    QTest::addColumn<QString>("before"); // the text of the paragraph before, in Arial
+    QTest::newRow("the first paragraph") << QString();
+    QTest::newRow("after a paragraph in another font") << u"前文"_s;
+}
+
+void RtfTest::paragraphThatAPictureBeginsKeepsItsFormat()
+{
+    // Text entered behind such a picture takes the paragraph's format, so it must survive storing.
+    QFETCH(QString, before);
+    QTextDocument document;
+    QTextCursor cursor(&document);
+    if (!before.isEmpty()) {
+        cursor.insertText(before, runFormat(u"Arial"_s, 12));
+        cursor.insertBlock();
+    }
+    const QTextCharFormat kai = runFormat(u"楷体"_s, 14, true);
+    cursor.setBlockCharFormat(kai);
+    cursor.setCharFormat(kai);
+    QVERIFY(DocumentPicture::insert(cursor, encoded("png")));
+    cursor.insertText(u"后文"_s, runFormat(u"Arial"_s, 12));
+
+    QTextDocument read;
+    QVERIFY(Rtf::read(Rtf::write(document), read));
+    const QTextCharFormat paragraph = read.lastBlock().charFormat();
+    QCOMPARE(paragraph.fontFamilies().toStringList(), { u"楷体"_s });
+    QCOMPARE(paragraph.fontPointSize(), 14.0);
+    QCOMPARE(paragraph.fontWeight(), int(QFont::Bold));
+}
+
+void RtfTest::paragraphThatAPictureBeginsReadsItsFormat_data()
+{
+    QTest::addColumn<QByteArray>("paragraph");
+    QTest::addColumn<QString>("family");
+    const QByteArray picture = "{\\pict\\pngblip\n" + encoded("png").toHex() + '}';
+    QTest::newRow("font named before the picture")
+        << "\\pard \\f1 " + picture + "\\f2 text\\par" << u"宋体"_s;
+    // As this program wrote the first paragraph of an entry that began with a picture.
+    QTest::newRow("no font named before the picture")
+        << "\\pard " + picture + "\\f1 text\\par" << u"宋体"_s;
+    // The file's default font.
+    QTest::newRow("no font named in the whole paragraph")
+        << "\\pard " + picture + "\\par" << u"Times New Roman"_s;
+}
+
+void RtfTest::paragraphThatAPictureBeginsReadsItsFormat()
+{
+    QFETCH(QByteArray, paragraph);
+    QFETCH(QString, family);
+    QTextDocument read;
+    QVERIFY(Rtf::read(
+        "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\froman Times New Roman;}{\\f1\\fnil\\fcharset134 "
+        "\\'cb\\'ce\\'cc\\'e5;}{\\f2\\fnil Arial;}}"
+            + paragraph + '}',
+        read));
+    QCOMPARE(read.begin().charFormat().fontFamilies().toStringList(), { family });
 }
 
 void RtfTest::roundTrip_data()

@@ -1,4 +1,5 @@
 #include "format/DocumentPicture.h"
+#include "format/Rtf.h"
 #include "platform/AppPaths.h"
 #include "platform/Clock.h"
 #include "platform/RichTextBox.h"
@@ -19,9 +20,11 @@
 #include <QBuffer>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
@@ -165,6 +168,41 @@ int writingWidth(const RichTextBox &body)
     return body.lineWrapColumnOrWidth() - 2 * int(std::ceil(body.document()->documentMargin()));
 }
 
+enum class Arrival { Typing, InputMethod, Paste };
+
+// Text entered at the caret as a user enters it.
+void enter(RichTextBox &body, Arrival arrival, const QString &text)
+{
+    switch (arrival) {
+    case Arrival::Typing:
+        QTest::keyClicks(&body, text);
+        break;
+    case Arrival::InputMethod: {
+        QInputMethodEvent commit;
+        commit.setCommitString(text);
+        QApplication::sendEvent(&body, &commit);
+        break;
+    }
+    case Arrival::Paste:
+        QApplication::clipboard()->setText(text);
+        QTest::keyClick(&body, Qt::Key_V, Qt::ControlModifier);
+        break;
+    }
+}
+
+// The font family of the character before the position.
+QString familyBehind(const QTextDocument &document, int position)
+{
+    QTextCursor cursor(const_cast<QTextDocument *>(&document));
+    cursor.setPosition(position);
+    return cursor.charFormat().fontFamilies().toStringList().value(0);
+}
+
+QString familyAtEnd(const QTextDocument &document)
+{
+    return familyBehind(document, document.characterCount() - 1);
+}
+
 } // namespace
 
 class PictureInserterTest : public QObject
@@ -190,6 +228,8 @@ private slots:
     void missingComponentIsNamed();
     void cancelChangesNothing();
     void emoticonIsSavedAndStillAnimatesInTheReader();
+    void textBehindAPictureKeepsItsTypeface_data();
+    void textBehindAPictureKeepsItsTypeface();
 };
 
 void PictureInserterTest::smallPictureIsPastedAtItsOwnSize_data()
@@ -544,6 +584,84 @@ void PictureInserterTest::emoticonIsSavedAndStillAnimatesInTheReader()
     };
     QTRY_COMPARE(frameColour(), QColor(Qt::white));
     QTRY_COMPARE(frameColour(), QColor(Qt::black));
+}
+
+void PictureInserterTest::textBehindAPictureKeepsItsTypeface_data()
+{
+    QTest::addColumn<QString>("face"); // chosen in the font box; 宋体 is the writer's default
+    QTest::addColumn<QString>("line"); // typed before the picture, which then begins a paragraph
+    QTest::addColumn<Arrival>("arrival");
+
+    const std::pair<const char *, Arrival> arrivals[] = { { "typed", Arrival::Typing },
+        { "from an input method", Arrival::InputMethod }, { "pasted", Arrival::Paste } };
+    for (const auto &[how, arrival] : arrivals) {
+        QTest::addRow("%s behind a line in the default font", how)
+            << u"宋体"_s << u"春江"_s << arrival;
+        QTest::addRow("%s behind a line in a chosen font", how)
+            << u"楷体"_s << u"春江"_s << arrival;
+        QTest::addRow("%s behind a picture that begins the body", how)
+            << u"楷体"_s << QString() << arrival;
+    }
+}
+
+void PictureInserterTest::textBehindAPictureKeepsItsTypeface()
+{
+    QFETCH(QString, face);
+    QFETCH(QString, line);
+    QFETCH(Arrival, arrival);
+    Fixture f;
+    f.writer->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f.writer.get()));
+    RichTextBox &body = f.body();
+    auto *fontBox = f.writer->findChild<QComboBox *>(u"Combo1"_s);
+    fontBox->setEditText(face);
+    emit fontBox->textActivated(face);
+    body.setFocus();
+    if (!line.isEmpty()) {
+        enter(body, Arrival::InputMethod, line);
+        QTest::keyClick(&body, Qt::Key_Return);
+    }
+    f.choose(f.file(u"a.png"_s, TestPictures::encoded("PNG")), u"Command20"_s);
+    QCOMPARE(f.pictures().size(), 1);
+    const QString before = line.isEmpty() ? QString() : line + u'\n';
+
+    // A click below the text and Ctrl+End leave the caret behind the picture, where it was.
+    QTest::mouseClick(body.viewport(), Qt::LeftButton, {}, { 20, body.viewport()->height() - 20 });
+    QTest::keyClick(&body, Qt::Key_End, Qt::ControlModifier);
+    enter(body, arrival, u"abc"_s);
+    QCOMPARE(body.toPlainText(), before + u"\uFFFCabc"_s);
+    QCOMPARE(familyAtEnd(*body.document()), face);
+    QCOMPARE(body.selectionFontName(), fontBox->currentText());
+
+    f.writer->findChild<QLineEdit *>(u"Text2"_s)->setText(u"图文"_s);
+    f.writer->findChild<QPushButton *>(u"Command24"_s)->click();
+    const auto listed = f.store.listEntries(EntryList::all(SortOrder::Ascending));
+    QVERIFY(listed.ok() && listed->size() == 1);
+    const auto stored = f.store.findEntry(listed->constFirst().key);
+    QVERIFY(stored.ok() && stored->has_value());
+    QTextDocument saved;
+    QVERIFY(Rtf::read((*stored)->body, saved));
+    QCOMPARE(familyAtEnd(saved), face);
+
+    // Read back, as 修改 shows it, text entered right behind the picture takes the same face.
+    body.setRtf((*stored)->body);
+    QTest::keyClick(&body, Qt::Key_End, Qt::ControlModifier);
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(&body, Qt::Key_Left);
+    enter(body, arrival, u"xyz"_s);
+    QCOMPARE(body.toPlainText(), before + u"\uFFFCxyzabc"_s);
+    QCOMPARE(familyBehind(*body.document(), int(body.toPlainText().indexOf(u"xyz"_s)) + 1), face);
+
+    // So does text behind a picture put before the stored text, once the caret comes back to it.
+    QTest::keyClick(&body, Qt::Key_Home, Qt::ControlModifier);
+    f.choose(f.file(u"b.png"_s, TestPictures::encoded("PNG")), u"Command20"_s);
+    QCOMPARE(f.pictures().size(), 2);
+    QTest::keyClick(&body, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClick(&body, Qt::Key_Home, Qt::ControlModifier);
+    QTest::keyClick(&body, Qt::Key_Right);
+    enter(body, arrival, u"q"_s);
+    QCOMPARE(body.toPlainText().left(2), u"\uFFFCq"_s);
+    QCOMPARE(familyBehind(*body.document(), 2), face);
 }
 
 QTEST_MAIN(PictureInserterTest)
