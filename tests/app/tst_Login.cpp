@@ -9,6 +9,7 @@
 #include "storage/DiaryUnlock.h"
 #include "storage/PasswordKey.h"
 #include "storage/Sqlite.h"
+#include "support/CheapPasswordCost.h"
 #include "support/TempAppFolder.h"
 #include "support/TestProgram.h"
 
@@ -26,13 +27,15 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-// A program on a fresh application folder, started on its cover.
+// A program on a fresh application folder, started on its cover. Its keys are made cheaply
+// unless it is told to make them as the shipped program does.
 class Program : public TestProgram
 {
 public:
-    Program()
+    explicit Program(const PasswordKey::Cost &cost = cheapPasswordCost())
         : cover(new CoverWindow(context))
     {
+        context.setPasswordCost(cost);
         cover->show();
     }
 
@@ -76,17 +79,19 @@ QString hint(LoginDialog &dialog)
     return child<QLabel>(dialog, u"Label3"_s).text();
 }
 
-// Whether password opens the diary file.
-bool opens(const QString &diary, const QString &password)
+// Whether password opens the program's diary file.
+bool opens(Program &program, const QString &password)
 {
-    const StoreResult<DiaryUnlock::Attempt> attempt = DiaryUnlock::tryPassword(diary, password);
+    const StoreResult<DiaryUnlock::Attempt> attempt = DiaryUnlock::tryPassword(
+        program.folder.paths().database(), password, program.context.passwordCost());
     return attempt && attempt->opened;
 }
 
 // Puts a fresh diary under a password of its own, as the change of password does.
 bool protect(Program &program, const QString &password)
 {
-    const std::optional<DatabaseKey> key = PasswordKey::fresh(password);
+    const std::optional<DatabaseKey> key
+        = PasswordKey::fresh(password, program.context.passwordCost());
     return program.context.store().readAccount().ok()
         && DiaryMaintenance(program.folder.paths().database(), DatabaseKey::builtIn())
                .reencrypt(*key)
@@ -120,6 +125,7 @@ private slots:
     void changePassword_data();
     void changePassword();
     void changedPasswordRejectsTheRememberedOne();
+    void keyIsMadeWhileTheWindowsGoOn();
     void ownPasswordProtectsTheOpenDiary();
     void existingDiaryIsProtectedAtLogin();
     void diaryFromBeforeTheIndexGetsItAtLogin();
@@ -292,7 +298,7 @@ void LoginTest::changePassword()
         QCOMPARE(child<QLineEdit>(dialog, box).text(), QString());
     QTRY_COMPARE(child<QLabel>(dialog, u"Label4"_s).text(), status);
     const QString diary = program.folder.paths().database();
-    QVERIFY(opens(diary, stored));
+    QVERIFY(opens(program, stored));
     // The built-in key opens the diary exactly while its password is the initial one.
     QCOMPARE(DiaryUnlock::opensWith(diary, DatabaseKey::builtIn()).value(), stored == u"574"_s);
     QVERIFY(dialog.isVisible());
@@ -317,13 +323,45 @@ void LoginTest::changedPasswordRejectsTheRememberedOne()
 
     QCOMPARE(child<QLineEdit>(dialog, u"Text1"_s).text(), u"574"_s);
     child<QPushButton>(dialog, u"Command1"_s).click();
-    QCOMPARE(hint(dialog), u"密码错误!"_s);
+    QTRY_COMPARE(hint(dialog), u"密码错误!"_s);
     enter(dialog, u"新的"_s);
-    QVERIFY(program.context.windows().reader);
+    QTRY_VERIFY(program.context.windows().reader);
 
     QWidget owner;
     LoginDialog next(AccountServices::of(program.context), owner);
     QCOMPARE(hint(next), QString());
+}
+
+// Making the key of a protected diary holds up no window, and the dialog takes no second 确定
+// nor 修改密码 until the key is made; closed meanwhile, it goes without logging in.
+void LoginTest::keyIsMadeWhileTheWindowsGoOn()
+{
+    Program program;
+    QVERIFY(protect(program, u"心里话"_s));
+    LoginDialog &closing = program.open();
+    enter(closing, u"心里话"_s);
+    QTest::keyClick(&closing, Qt::Key_Escape);
+    QTRY_VERIFY(!program.login());
+    QVERIFY(!program.context.windows().reader);
+    QVERIFY(!program.context.isDiaryOpen());
+
+    LoginDialog &dialog = program.open();
+    auto &confirm = child<QPushButton>(dialog, u"Command1"_s);
+    enter(dialog, u"心里"_s);
+    QVERIFY(!confirm.isEnabled());
+    QVERIFY(!child<ClickableLabel>(dialog, u"Label2"_s).isEnabled());
+    QTest::mouseClick(&confirm, Qt::LeftButton);
+    QCOMPARE(dialog.failedAttempts(), 1);
+    QTRY_COMPARE(hint(dialog), u"密码错误!"_s);
+    QVERIFY(confirm.isEnabled());
+    QVERIFY(child<ClickableLabel>(dialog, u"Label2"_s).isEnabled());
+
+    enter(dialog, u"心里话"_s);
+    QVERIFY(!program.context.windows().reader);
+    QTRY_VERIFY(program.context.windows().reader);
+    QCOMPARE(program.context.databaseKey().salt(),
+        PasswordKey::saltOf(program.folder.paths().database()));
+    QVERIFY(program.prompter.messages().isEmpty());
 }
 
 void LoginTest::ownPasswordProtectsTheOpenDiary()
@@ -335,13 +373,15 @@ void LoginTest::ownPasswordProtectsTheOpenDiary()
     QVERIFY(reader);
     ChangePasswordDialog &dialog = ChangePasswordDialog::showFor(program.context, *reader);
     changePasswordIn(dialog, u"574"_s, u"心里话"_s, u"心里话"_s);
+    // The keys are made off the interface thread, and 确定 waits for them.
+    QVERIFY(!child<QPushButton>(dialog, u"Command1"_s).isEnabled());
     QTRY_VERIFY(child<QLabel>(dialog, u"Label4"_s).text().startsWith(u"新密码为  心里话"_s));
 
     // The open book goes on with the new key, and nothing else opens the file.
     const QString diary = program.folder.paths().database();
     QVERIFY(!DiaryUnlock::opensWith(diary, DatabaseKey::builtIn()).value());
-    QVERIFY(opens(diary, u"心里话"_s));
-    QVERIFY(!opens(diary, u"574"_s));
+    QVERIFY(opens(program, u"心里话"_s));
+    QVERIFY(!opens(program, u"574"_s));
     QCOMPARE(PasswordKey::saltOf(diary), program.context.databaseKey().salt());
     program.addEntry(u"20261202090000"_s, u"第二篇"_s, u"0"_s);
     QCOMPARE(program.context.store().listEntries(EntryList::all(SortOrder::Ascending))->size(), 2);
@@ -349,18 +389,19 @@ void LoginTest::ownPasswordProtectsTheOpenDiary()
     QCOMPARE(program.context.store().readAccount()->password, QString());
     // Compaction writes a new file, which must carry the salt the password's key was made with.
     QVERIFY(DiaryMaintenance(diary, program.context.databaseKey()).compact().ok());
-    QVERIFY(opens(diary, u"心里话"_s));
+    QVERIFY(opens(program, u"心里话"_s));
 
     QWidget owner;
     LoginDialog next(AccountServices::of(program.context), owner);
     QCOMPARE(hint(next), QString());
     enter(next, u"574"_s);
-    QCOMPARE(hint(next), u"密码错误!"_s);
+    QTRY_COMPARE(hint(next), u"密码错误!"_s);
 }
 
+// On the shipped cost of making keys, as every diary of the program's is protected.
 void LoginTest::existingDiaryIsProtectedAtLogin()
 {
-    Program program;
+    Program program(PasswordKey::Cost::shipped());
     program.addEntry(u"20261201090000"_s, u"旧日记"_s, u"0"_s);
     QVERIFY(program.context.store().writePassword(u"旧的"_s).ok());
     LoginDialog &dialog = program.open();
@@ -373,7 +414,7 @@ void LoginTest::existingDiaryIsProtectedAtLogin()
     QVERIFY(program.prompter.messages().first().contains(u"已改用您的密码加密"_s));
     const QString diary = program.folder.paths().database();
     QVERIFY(!DiaryUnlock::opensWith(diary, DatabaseKey::builtIn()).value());
-    QVERIFY(opens(diary, u"旧的"_s));
+    QVERIFY(opens(program, u"旧的"_s));
     QVERIFY(program.context.isDiaryOpen());
     QCOMPARE(program.context.store().listEntries(EntryList::all(SortOrder::Ascending))->size(), 1);
     QCOMPARE(program.context.store().readAccount()->password, QString());
@@ -420,7 +461,7 @@ void LoginTest::rememberedPasswordOfProtectedDiary()
         QSignalSpy loggedIn(&dialog, &LoginDialog::loggedIn);
         child<QCheckBox>(dialog, u"Check1"_s).setChecked(remember);
         enter(dialog, u"心里话"_s);
-        QCOMPARE(loggedIn.size(), 1);
+        QTRY_COMPARE(loggedIn.size(), 1);
     };
     loginTicked(true);
     loginTicked(true);
