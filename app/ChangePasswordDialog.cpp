@@ -120,23 +120,31 @@ std::optional<QString> ChangePasswordDialog::change(const Keys &keys, const QStr
     if (!newKey)
         return u"内存不足，无法由新密码算出日记的密钥。"_s;
     QString confirmation = u"新密码为  "_s + newPassword + u"  请牢记"_s;
+    // The login box is filled from the keeper of secrets only for a diary under a key of its own,
+    // and only with the password that opens it now.
+    const std::optional<QString> remembered
+        = attempt->opened->account.rememberPassword && !newKey->isBuiltIn()
+        ? std::optional(newPassword)
+        : std::nullopt;
     if (oldKey.isBuiltIn() && newKey->isBuiltIn()) {
         // Back to the initial password: the key stays the built-in one.
         if (const StoreStatus stored
             = DiaryStore(m_services.databaseFile, oldKey).writePassword(newPassword);
             !stored)
             return stored.error().text();
+        m_services.remembered.keep(remembered, m_services.prompter);
         return confirmation;
     }
     if (!newKey->isBuiltIn())
         confirmation += u"\n"_s + PasswordChange::forgottenPasswordWarning();
     PasswordChange::reencrypt(*this, m_services.databaseFile, oldKey, *newKey,
         u"正在用新密码重新加密日记，请稍候……"_s,
-        [this, key = *newKey, confirmation](const StoreStatus &outcome) {
+        [this, key = *newKey, confirmation, remembered](const StoreStatus &outcome) {
             if (!outcome) {
                 m_status->setText(outcome.error().text());
                 return;
             }
+            m_services.remembered.keep(remembered, m_services.prompter);
             emit keyChanged(key);
             m_status->setText(confirmation);
         });

@@ -58,6 +58,15 @@ public:
         QVERIFY(context.store().insertEntry(entry).ok());
     }
 
+    // The book and the diary's key go, as when the idle lock falls; the cover comes back.
+    void logOut()
+    {
+        delete context.windows().reader.data();
+        context.closeDiary();
+        cover = new CoverWindow(context);
+        cover->show();
+    }
+
     QPointer<CoverWindow> cover;
 };
 
@@ -125,6 +134,8 @@ private slots:
     void changePassword_data();
     void changePassword();
     void changedPasswordRejectsTheRememberedOne();
+    void changedPasswordIsTheRememberedOne_data();
+    void changedPasswordIsTheRememberedOne();
     void keyIsMadeWhileTheWindowsGoOn();
     void ownPasswordProtectsTheOpenDiary();
     void existingDiaryIsProtectedAtLogin();
@@ -330,6 +341,55 @@ void LoginTest::changedPasswordRejectsTheRememberedOne()
     QWidget owner;
     LoginDialog next(AccountServices::of(program.context), owner);
     QCOMPARE(hint(next), QString());
+}
+
+// With 记住密码 ticked, a change of password through the main menu leaves the keeper of secrets
+// the new password and nothing else; the initial password is never kept there.
+void LoginTest::changedPasswordIsTheRememberedOne_data()
+{
+    QTest::addColumn<QString>("oldPassword");
+    QTest::addColumn<bool>("remember");
+    QTest::addColumn<QString>("newPassword");
+    QTest::addColumn<QStringList>("kept");
+
+    QTest::newRow("from the initial password")
+        << u"574"_s << true << u"新的"_s << QStringList { u"新的"_s };
+    QTest::newRow("from a password of its own")
+        << u"旧的"_s << true << u"新的"_s << QStringList { u"新的"_s };
+    QTest::newRow("back to the initial one") << u"旧的"_s << true << u"574"_s << QStringList();
+    QTest::newRow("not remembered") << u"旧的"_s << false << u"新的"_s << QStringList();
+}
+
+void LoginTest::changedPasswordIsTheRememberedOne()
+{
+    QFETCH(QString, oldPassword);
+    QFETCH(bool, remember);
+    QFETCH(QString, newPassword);
+    QFETCH(QStringList, kept);
+    Program program;
+    if (oldPassword != u"574"_s)
+        QVERIFY(protect(program, oldPassword));
+    LoginDialog &dialog = program.open();
+    child<QCheckBox>(dialog, u"Check1"_s).setChecked(remember);
+    enter(dialog, oldPassword);
+    QTRY_VERIFY(program.context.windows().reader);
+
+    ChangePasswordDialog &change
+        = ChangePasswordDialog::showFor(program.context, *program.context.windows().reader);
+    changePasswordIn(change, oldPassword, newPassword, newPassword);
+    QTRY_VERIFY(child<QLabel>(change, u"Label4"_s).text().startsWith(u"新密码为"_s));
+    QCOMPARE(program.secrets.secrets.values(), kept);
+
+    program.logOut();
+    LoginDialog &next = program.open();
+    QCOMPARE(child<QLineEdit>(next, u"Text1"_s).text(), remember ? newPassword : QString());
+    QCOMPARE(child<QCheckBox>(next, u"Check1"_s).isChecked(), remember);
+    if (!remember)
+        return;
+    child<QPushButton>(next, u"Command1"_s).click();
+    QTRY_VERIFY(program.context.windows().reader);
+    QVERIFY(program.context.isDiaryOpen());
+    QVERIFY(program.prompter.messages().isEmpty());
 }
 
 // Making the key of a protected diary holds up no window, and the dialog takes no second 确定
