@@ -204,10 +204,14 @@ void LoginDialog::conclude(
     const bool unprotectedOwnPassword = opened && opened->key.isBuiltIn()
         && opened->account.password != PasswordKey::initialPassword();
     if (opened) {
-        DiaryStore diary(m_services.databaseFile, opened->key);
-        if (const StoreStatus stored = diary.writeRememberPassword(remember); !stored) {
-            m_services.prompter.message(stored.error().text());
-            return;
+        // Only a change is written, and a diary that takes no writing, as on a full disk, still
+        // opens for reading.
+        if (remember != opened->account.rememberPassword) {
+            if (const StoreStatus stored
+                = DiaryStore(m_services.databaseFile, opened->key).writeRememberPassword(remember);
+                !stored)
+                m_services.prompter.message(
+                    stored.error().text() + u"\n“记住密码”的选择没有保存，日记照常打开。"_s);
         }
         if (protectedByPassword)
             m_services.remembered.keep(

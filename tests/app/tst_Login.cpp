@@ -10,6 +10,7 @@
 #include "storage/PasswordKey.h"
 #include "storage/Sqlite.h"
 #include "support/CheapPasswordCost.h"
+#include "support/FullDisk.h"
 #include "support/TempAppFolder.h"
 #include "support/TestProgram.h"
 
@@ -49,13 +50,17 @@ public:
         return *dialog;
     }
 
-    void addEntry(const QString &key, const QString &title, const QString &frequent)
+    static EntryRecord entry(const QString &key, const QString &title, const QString &frequent)
     {
         QTextDocument body;
         body.setPlainText(title);
-        const EntryRecord entry { Rtf::write(body), u"2026年12月12日"_s, u"10:00:00"_s, u"晴"_s,
-            title, key, QString(), frequent };
-        QVERIFY(context.store().insertEntry(entry).ok());
+        return { Rtf::write(body), u"2026年12月12日"_s, u"10:00:00"_s, u"晴"_s, title, key,
+            QString(), frequent };
+    }
+
+    void addEntry(const QString &key, const QString &title, const QString &frequent)
+    {
+        QVERIFY(context.store().insertEntry(entry(key, title, frequent)).ok());
     }
 
     // The book and the diary's key go, as when the idle lock falls; the cover comes back.
@@ -137,6 +142,8 @@ private slots:
     void changedPasswordIsTheRememberedOne_data();
     void changedPasswordIsTheRememberedOne();
     void keyIsMadeWhileTheWindowsGoOn();
+    void fullDiskStillOpensTheBookForReading_data();
+    void fullDiskStillOpensTheBookForReading();
     void ownPasswordProtectsTheOpenDiary();
     void existingDiaryIsProtectedAtLogin();
     void diaryFromBeforeTheIndexGetsItAtLogin();
@@ -422,6 +429,52 @@ void LoginTest::keyIsMadeWhileTheWindowsGoOn()
     QCOMPARE(program.context.databaseKey().salt(),
         PasswordKey::saltOf(program.folder.paths().database()));
     QVERIFY(program.prompter.messages().isEmpty());
+}
+
+// A login writes only what it changes, and on a disk with no room for that it still opens the
+// book for reading; saving then says why it cannot.
+void LoginTest::fullDiskStillOpensTheBookForReading_data()
+{
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<bool>("rememberBefore");
+    QTest::addColumn<bool>("remember");
+
+    QTest::newRow("nothing to write") << u"574"_s << true << true;
+    QTest::newRow("own password, nothing to write") << u"心里话"_s << false << false;
+    QTest::newRow("记住密码 changed") << u"574"_s << false << true;
+}
+
+void LoginTest::fullDiskStillOpensTheBookForReading()
+{
+    QFETCH(QString, password);
+    QFETCH(bool, rememberBefore);
+    QFETCH(bool, remember);
+    Program program;
+    program.addEntry(u"20261201090000"_s, u"雨夜"_s, u"1"_s);
+    QVERIFY(program.context.store().writeRememberPassword(rememberBefore).ok());
+    if (password != u"574"_s)
+        QVERIFY(protect(program, password));
+
+    const FullDisk full;
+    LoginDialog &dialog = program.open();
+    child<QCheckBox>(dialog, u"Check1"_s).setChecked(remember);
+    enter(dialog, password);
+
+    QTRY_VERIFY(program.context.windows().reader);
+    const QString diary = program.folder.paths().database();
+    const QString noRoom
+        = u"无法使用日记数据文件“%1”：磁盘已满，无法写入。"_s.arg(QDir::toNativeSeparators(diary));
+    QCOMPARE(program.prompter.messages(),
+        remember == rememberBefore
+            ? QStringList()
+            : QStringList { noRoom + u"\n“记住密码”的选择没有保存，日记照常打开。"_s });
+    QWidget &reader = *program.context.windows().reader;
+    QVERIFY(child<ClickableLabel>(reader, u"my(0)"_s).text().contains(u"雨夜"_s));
+    QCOMPARE(program.context.store().readAccount()->rememberPassword, rememberBefore);
+    const StoreStatus saved = program.context.store().insertEntry(
+        Program::entry(u"20261202090000"_s, u"写不下"_s, u"0"_s));
+    QVERIFY(!saved.ok());
+    QCOMPARE(saved.error().text(), noRoom);
 }
 
 void LoginTest::ownPasswordProtectsTheOpenDiary()
