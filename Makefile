@@ -21,6 +21,7 @@ bench: build
 	QT_QPA_PLATFORM=offscreen $(BUILD_DIR)/bench/vellumine_bench
 	QT_QPA_PLATFORM=offscreen $(BUILD_DIR)/bench/vellumine_rtf_bench
 	QT_QPA_PLATFORM=offscreen $(BUILD_DIR)/bench/vellumine_reader_bench
+	QT_QPA_PLATFORM=offscreen $(BUILD_DIR)/bench/vellumine_login_bench
 
 bench-report: build
 	bench/report.sh $(BUILD_DIR)

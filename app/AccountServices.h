@@ -1,5 +1,7 @@
 #pragma once
 
+#include "storage/PasswordKey.h"
+
 #include <QString>
 
 class AppContext;
@@ -14,6 +16,7 @@ struct AccountServices
     DiaryStore &store;
     RememberedPassword &remembered;
     Prompter &prompter;
+    PasswordKey::Cost passwordCost;
 
     static AccountServices of(AppContext &context);
 };

@@ -45,5 +45,5 @@ const QStringList &AppContext::missingImageFormats()
 AccountServices AccountServices::of(AppContext &context)
 {
     return { context.paths().database(), context.store(), context.rememberedPassword(),
-        context.prompter() };
+        context.prompter(), context.passwordCost() };
 }

@@ -7,6 +7,7 @@
 #include "storage/DatabaseKey.h"
 #include "storage/DiaryStore.h"
 #include "storage/EntryRecord.h"
+#include "storage/PasswordKey.h"
 #include "storage/RecoveryWriter.h"
 
 #include <optional>
@@ -45,6 +46,10 @@ public:
     // The login box's password for a diary with a key of its own.
     RememberedPassword &rememberedPassword() { return m_rememberedPassword; }
     const Clock &clock() const { return m_clock; }
+    // What making a key from a password costs: always the shipped cost in the program; tests
+    // whose diaries stay their own may make it cheap.
+    const PasswordKey::Cost &passwordCost() const { return m_passwordCost; }
+    void setPasswordCost(const PasswordKey::Cost &cost) { m_passwordCost = cost; }
     SoundPlayer &sound() { return m_sound; }
 
     SortOrder sortOrder() const { return m_sortOrder; }
@@ -70,6 +75,7 @@ private:
     Prompter &m_prompter;
     RememberedPassword m_rememberedPassword;
     Clock &m_clock;
+    PasswordKey::Cost m_passwordCost = PasswordKey::Cost::shipped();
     SoundPlayer &m_sound;
     SortOrder m_sortOrder = SortOrder::Descending;
     ProgramWindows m_windows;

@@ -1,9 +1,9 @@
 #include "app/ChangePasswordDialog.h"
 
 #include "app/AppContext.h"
+#include "app/OffThread.h"
 #include "app/OpenDialog.h"
 #include "app/PasswordChange.h"
-#include "app/WaitCursor.h"
 #include "appearance/DialogColours.h"
 #include "storage/DiaryStore.h"
 #include "storage/DiaryUnlock.h"
@@ -24,6 +24,7 @@ ChangePasswordDialog::ChangePasswordDialog(AccountServices services, QWidget &ow
     , m_old(new QLineEdit(this))
     , m_new(new QLineEdit(this))
     , m_repeated(new QLineEdit(this))
+    , m_confirm(new QPushButton(u"确定"_s, this))
 {
     setObjectName(u"Dialog1"_s);
     setWindowTitle(u"修改密码"_s);
@@ -34,11 +35,10 @@ ChangePasswordDialog::ChangePasswordDialog(AccountServices services, QWidget &ow
     m_old->setObjectName(u"Text1"_s);
     m_new->setObjectName(u"Text2"_s);
     m_repeated->setObjectName(u"Text3"_s);
-    auto *confirmButton = new QPushButton(u"确定"_s, this);
-    confirmButton->setObjectName(u"Command1"_s);
+    m_confirm->setObjectName(u"Command1"_s);
     auto *exitButton = new QPushButton(u"退出"_s, this);
     exitButton->setObjectName(u"Command2"_s);
-    for (QPushButton *button : { confirmButton, exitButton })
+    for (QPushButton *button : { m_confirm, exitButton })
         button->setAutoDefault(false);
 
     auto *form = new QFormLayout(this);
@@ -47,14 +47,15 @@ ChangePasswordDialog::ChangePasswordDialog(AccountServices services, QWidget &ow
     form->addRow(u"新密码"_s, m_new);
     form->addRow(u"新密码"_s, m_repeated);
     auto *buttons = new QHBoxLayout;
-    buttons->addWidget(confirmButton);
+    buttons->addWidget(m_confirm);
     buttons->addWidget(exitButton);
     form->addRow(buttons);
     setMinimumWidth(280);
     applyDialogColours(*this);
 
-    connect(confirmButton, &QPushButton::clicked, this, &ChangePasswordDialog::confirm);
+    connect(m_confirm, &QPushButton::clicked, this, &ChangePasswordDialog::confirm);
     connect(exitButton, &QPushButton::clicked, this, &QDialog::close);
+    connect(this, &QDialog::finished, this, [this] { m_closed = true; });
 }
 
 ChangePasswordDialog &ChangePasswordDialog::showFor(AppContext &context, QWidget &owner)
@@ -77,46 +78,73 @@ void ChangePasswordDialog::confirm()
     const QString repeated = m_repeated->text().trimmed();
     for (QLineEdit *box : { m_old, m_new, m_repeated })
         box->clear();
-    const WaitCursor waiting;
-    if (const std::optional<QString> refused = change(oldPassword, newPassword, repeated))
-        m_status->setText(*refused);
+    if (oldPassword.isEmpty() || newPassword.isEmpty() || repeated.isEmpty()) {
+        m_status->setText(u"请填写完整"_s);
+        return;
+    }
+    if (repeated != newPassword) {
+        m_status->setText(u"两次输入的新密码不一样，请重新输入"_s);
+        return;
+    }
+    // The keys are made off the interface thread; meanwhile 确定 waits for them.
+    m_confirm->setEnabled(false);
+    m_waiting.emplace();
+    OffThread::run<Keys>(
+        *this,
+        [file = m_services.databaseFile, oldPassword, newPassword, cost = m_services.passwordCost] {
+            Keys keys { DiaryUnlock::tryPassword(file, oldPassword, cost), std::nullopt };
+            if (keys.old && keys.old->opened)
+                keys.fresh = PasswordKey::fresh(newPassword, cost);
+            return keys;
+        },
+        [this, newPassword](const Keys &keys) {
+            m_confirm->setEnabled(true);
+            m_waiting.reset();
+            // A dialog closed meanwhile changes nothing.
+            if (m_closed)
+                return;
+            if (const std::optional<QString> refused = change(keys, newPassword))
+                m_status->setText(*refused);
+        });
 }
 
-std::optional<QString> ChangePasswordDialog::change(
-    const QString &oldPassword, const QString &newPassword, const QString &repeated)
+std::optional<QString> ChangePasswordDialog::change(const Keys &keys, const QString &newPassword)
 {
-    if (oldPassword.isEmpty() || newPassword.isEmpty() || repeated.isEmpty())
-        return u"请填写完整"_s;
-    if (repeated != newPassword)
-        return u"两次输入的新密码不一样，请重新输入"_s;
-    const StoreResult<DiaryUnlock::Attempt> attempt
-        = DiaryUnlock::tryPassword(m_services.databaseFile, oldPassword);
+    const StoreResult<DiaryUnlock::Attempt> &attempt = keys.old;
     if (!attempt)
         return attempt.error().text();
     if (!attempt->opened)
         return u"旧密码错误"_s;
     const DatabaseKey &oldKey = attempt->opened->key;
-    const std::optional<DatabaseKey> newKey = PasswordKey::fresh(newPassword);
+    const std::optional<DatabaseKey> &newKey = keys.fresh;
     if (!newKey)
         return u"内存不足，无法由新密码算出日记的密钥。"_s;
     QString confirmation = u"新密码为  "_s + newPassword + u"  请牢记"_s;
+    // The login box is filled from the keeper of secrets only for a diary under a key of its own,
+    // and only with the password that opens it now.
+    const std::optional<QString> remembered
+        = attempt->opened->account.rememberPassword && !newKey->isBuiltIn()
+        ? std::optional(newPassword)
+        : std::nullopt;
     if (oldKey.isBuiltIn() && newKey->isBuiltIn()) {
         // Back to the initial password: the key stays the built-in one.
         if (const StoreStatus stored
             = DiaryStore(m_services.databaseFile, oldKey).writePassword(newPassword);
             !stored)
             return stored.error().text();
+        m_services.remembered.keep(remembered, m_services.prompter);
         return confirmation;
     }
     if (!newKey->isBuiltIn())
         confirmation += u"\n"_s + PasswordChange::forgottenPasswordWarning();
     PasswordChange::reencrypt(*this, m_services.databaseFile, oldKey, *newKey,
         u"正在用新密码重新加密日记，请稍候……"_s,
-        [this, key = *newKey, confirmation](const StoreStatus &outcome) {
+        [this, key = *newKey, confirmation, remembered](const StoreStatus &outcome) {
             if (!outcome) {
                 m_status->setText(outcome.error().text());
                 return;
             }
+            m_services.remembered.keep(remembered, m_services.prompter);
             emit keyChanged(key);
             m_status->setText(confirmation);
         });

@@ -48,7 +48,7 @@ StoreResult<DatabaseKey> backupKey(AppContext &context, const QString &backup)
         return refusal(backup, u"没有输入这份备份的密码。"_s);
     const StoreResult<std::optional<DatabaseKey>> key = [&] {
         const WaitCursor waiting;
-        return DiaryUnlock::ownKey(backup, *password);
+        return DiaryUnlock::ownKey(backup, *password, context.passwordCost());
     }();
     if (!key)
         return key.error();

@@ -2,12 +2,12 @@
 
 #include "app/AppContext.h"
 #include "app/ChangePasswordDialog.h"
+#include "app/OffThread.h"
 #include "app/PasswordChange.h"
 #include "app/ReaderLauncher.h"
 #include "app/RecoveryOffer.h"
 #include "app/RememberedPassword.h"
 #include "app/SearchIndexSetup.h"
-#include "app/WaitCursor.h"
 #include "app/WriterLauncher.h"
 #include "appearance/ClickableLabel.h"
 #include "appearance/DialogColours.h"
@@ -73,6 +73,7 @@ LoginDialog::LoginDialog(AccountServices services, QWidget &cover)
     , m_password(new QLineEdit(this))
     , m_remember(new QCheckBox(u"记住密码"_s, this))
     , m_confirm(new QPushButton(u"确定"_s, this))
+    , m_change(new ClickableLabel(u"修改密码"_s, this))
     , m_hint(new QLabel(this))
 {
     setObjectName(u"Dialog"_s);
@@ -82,7 +83,10 @@ LoginDialog::LoginDialog(AccountServices services, QWidget &cover)
     // Esc, the close command and the program closing it all end this dialog; the next "打开"
     // loads a fresh one.
     setAttribute(Qt::WA_DeleteOnClose);
-    connect(this, &QDialog::finished, this, &QObject::deleteLater);
+    connect(this, &QDialog::finished, this, [this] {
+        m_closed = true;
+        deleteLater();
+    });
     setupControls();
     applyDialogColours(*this);
     // Without the diary there is nothing to log in to: the message says why and the cover stays.
@@ -100,20 +104,19 @@ void LoginDialog::setupControls()
     // Enter means nothing here: the user presses "确定".
     m_confirm->setAutoDefault(false);
     m_hint->setObjectName(u"Label3"_s);
-    auto *change = new ClickableLabel(u"修改密码"_s, this);
-    change->setObjectName(u"Label2"_s);
-    change->setCursor(Qt::PointingHandCursor);
+    m_change->setObjectName(u"Label2"_s);
+    m_change->setCursor(Qt::PointingHandCursor);
 
     auto *layout = new QGridLayout(this);
     layout->addWidget(m_hint, 0, 0, 1, 2);
     layout->addWidget(m_password, 1, 0, 1, 2);
     layout->addWidget(m_remember, 2, 0);
-    layout->addWidget(change, 2, 1, Qt::AlignRight);
+    layout->addWidget(m_change, 2, 1, Qt::AlignRight);
     layout->addWidget(m_confirm, 3, 0, 1, 2, Qt::AlignHCenter);
     setMinimumWidth(260);
 
     connect(m_confirm, &QPushButton::clicked, this, &LoginDialog::confirm);
-    connect(change, &ClickableLabel::clicked, this, &LoginDialog::changePasswordRequested);
+    connect(m_change, &ClickableLabel::clicked, this, &LoginDialog::changePasswordRequested);
 }
 
 bool LoginDialog::load()
@@ -148,10 +151,50 @@ void LoginDialog::confirm()
     ++m_failedAttempts;
     const QString typed = m_password->text().trimmed();
     const bool remember = m_remember->isChecked();
-    const StoreResult<DiaryUnlock::Attempt> attempt = [&] {
-        const WaitCursor waiting;
-        return DiaryUnlock::tryPassword(m_services.databaseFile, typed);
-    }();
+    const StoreResult<DiaryUnlock::Protection> protection
+        = DiaryUnlock::protectionOf(m_services.databaseFile);
+    // Only making the key from a password takes long enough to keep off the interface thread.
+    if (!protection || *protection == DiaryUnlock::Protection::BuiltInKey) {
+        conclude(DiaryUnlock::tryPassword(m_services.databaseFile, typed, m_services.passwordCost),
+            typed, remember);
+        return;
+    }
+    whileBusy<StoreResult<DiaryUnlock::Attempt>>(
+        [file = m_services.databaseFile, typed, cost = m_services.passwordCost] {
+            return DiaryUnlock::tryPassword(file, typed, cost);
+        },
+        [this, typed, remember](const StoreResult<DiaryUnlock::Attempt> &attempt) {
+            conclude(attempt, typed, remember);
+        });
+}
+
+template <typename Result>
+void LoginDialog::whileBusy(
+    std::function<Result()> work, std::function<void(const Result &)> finish)
+{
+    setBusy(true);
+    OffThread::run<Result>(
+        *this, std::move(work), [this, finish = std::move(finish)](const Result &result) {
+            setBusy(false);
+            // A dialog closed meanwhile logs nobody in.
+            if (!m_closed)
+                finish(result);
+        });
+}
+
+void LoginDialog::setBusy(bool busy)
+{
+    m_confirm->setEnabled(!busy);
+    m_change->setEnabled(!busy);
+    if (busy)
+        m_waiting.emplace();
+    else
+        m_waiting.reset();
+}
+
+void LoginDialog::conclude(
+    const StoreResult<DiaryUnlock::Attempt> &attempt, const QString &typed, bool remember)
+{
     if (!attempt) {
         m_services.prompter.message(attempt.error().text());
         return;
@@ -161,10 +204,14 @@ void LoginDialog::confirm()
     const bool unprotectedOwnPassword = opened && opened->key.isBuiltIn()
         && opened->account.password != PasswordKey::initialPassword();
     if (opened) {
-        DiaryStore diary(m_services.databaseFile, opened->key);
-        if (const StoreStatus stored = diary.writeRememberPassword(remember); !stored) {
-            m_services.prompter.message(stored.error().text());
-            return;
+        // Only a change is written, and a diary that takes no writing, as on a full disk, still
+        // opens for reading.
+        if (remember != opened->account.rememberPassword) {
+            if (const StoreStatus stored
+                = DiaryStore(m_services.databaseFile, opened->key).writeRememberPassword(remember);
+                !stored)
+                m_services.prompter.message(
+                    stored.error().text() + u"\n“记住密码”的选择没有保存，日记照常打开。"_s);
         }
         if (protectedByPassword)
             m_services.remembered.keep(
@@ -187,17 +234,21 @@ void LoginDialog::confirm()
 
 void LoginDialog::protectAndLogIn(const QString &password, bool remember)
 {
-    const std::optional<DatabaseKey> key = [&] {
-        const WaitCursor waiting;
-        return PasswordKey::fresh(password);
-    }();
-    if (!key) {
-        emit loggedIn(DatabaseKey::builtIn());
-        return;
-    }
-    PasswordChange::reencrypt(*this, m_services.databaseFile, DatabaseKey::builtIn(), *key,
+    whileBusy<std::optional<DatabaseKey>>(
+        [password, cost = m_services.passwordCost] { return PasswordKey::fresh(password, cost); },
+        [this, password, remember](const std::optional<DatabaseKey> &key) {
+            if (key)
+                reencryptAndLogIn(*key, password, remember);
+            else
+                emit loggedIn(DatabaseKey::builtIn());
+        });
+}
+
+void LoginDialog::reencryptAndLogIn(const DatabaseKey &key, const QString &password, bool remember)
+{
+    PasswordChange::reencrypt(*this, m_services.databaseFile, DatabaseKey::builtIn(), key,
         u"正在用您的密码加密日记，请稍候……"_s,
-        [this, key = *key, password, remember](const StoreStatus &outcome) {
+        [this, key, password, remember](const StoreStatus &outcome) {
             if (!outcome) {
                 // The diary is as it was and opens as before; the next login tries again.
                 m_services.prompter.message(outcome.error().text()

@@ -1,12 +1,18 @@
 #pragma once
 
 #include "app/AccountServices.h"
+#include "app/WaitCursor.h"
 #include "storage/DatabaseKey.h"
+#include "storage/DiaryUnlock.h"
 #include "storage/EntryRecord.h"
 
 #include <QDialog>
 
+#include <functional>
+#include <optional>
+
 class AppContext;
+class ClickableLabel;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -37,14 +43,24 @@ private:
     void setupControls();
     bool load();
     void confirm();
+    // Makes a key off the interface thread; meanwhile 确定 and 修改密码 wait for it.
+    template <typename Result>
+    void whileBusy(std::function<Result()> work, std::function<void(const Result &)> finish);
+    void setBusy(bool busy);
+    void conclude(
+        const StoreResult<DiaryUnlock::Attempt> &attempt, const QString &typed, bool remember);
     // A diary from before diaries had keys of their own, whose password is not the initial one,
     // is put under the key of its password before the book opens.
     void protectAndLogIn(const QString &password, bool remember);
+    void reencryptAndLogIn(const DatabaseKey &key, const QString &password, bool remember);
 
     AccountServices m_services;
     QLineEdit *m_password;
     QCheckBox *m_remember;
     QPushButton *m_confirm;
+    ClickableLabel *m_change;
     QLabel *m_hint;
+    std::optional<WaitCursor> m_waiting;
+    bool m_closed = false;
     qint16 m_failedAttempts = 0;
 };

@@ -19,6 +19,9 @@ std::optional<QString> RememberedPassword::read()
 
 void RememberedPassword::keep(const std::optional<QString> &password, Prompter &prompter)
 {
+    // The keeper writes its secrets to the disk too: nothing is asked of it that it holds already.
+    if (read() == password)
+        return;
     if (!password) {
         // Nothing to tell when a desktop without a keeper kept nothing to forget.
         m_secrets.remove(m_name);

@@ -1,9 +1,10 @@
 #pragma once
 
+#include <QCursor>
 #include <QGuiApplication>
 
-// The busy pointer while something that takes a noticeable moment, such as making a key from a
-// password, runs on the interface thread.
+// The busy pointer while something takes a noticeable moment, such as making a key from a
+// password.
 class WaitCursor
 {
 public:

@@ -83,6 +83,9 @@ struct Program
     ReaderWindow &enterReader(QPushButton &confirm)
     {
         confirm.click();
+        // The key of a diary under a password is made off the interface thread.
+        while (!context.windows().reader)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         waitForRepaint(*reader().pageBody().viewport());
         return reader();
     }

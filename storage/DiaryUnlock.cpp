@@ -49,12 +49,13 @@ StoreResult<Protection> protectionOf(const QString &databaseFile)
     return *builtIn ? Protection::BuiltInKey : Protection::OwnKey;
 }
 
-StoreResult<std::optional<DatabaseKey>> ownKey(const QString &databaseFile, const QString &password)
+StoreResult<std::optional<DatabaseKey>> ownKey(
+    const QString &databaseFile, const QString &password, const PasswordKey::Cost &cost)
 {
     const std::optional<DatabaseKey::Salt> salt = PasswordKey::saltOf(databaseFile);
     if (!salt)
         return StoreError { StoreError::Kind::Unreadable, databaseFile, u"无法读取文件的开头。"_s };
-    const std::optional<DatabaseKey> key = PasswordKey::derive(password, *salt);
+    const std::optional<DatabaseKey> key = PasswordKey::derive(password, *salt, cost);
     if (!key)
         return StoreError { StoreError::Kind::Failed, databaseFile,
             u"内存不足，无法由密码算出密钥。"_s };
@@ -64,7 +65,8 @@ StoreResult<std::optional<DatabaseKey>> ownKey(const QString &databaseFile, cons
     return *opens ? key : std::nullopt;
 }
 
-StoreResult<Attempt> tryPassword(const QString &databaseFile, const QString &password)
+StoreResult<Attempt> tryPassword(
+    const QString &databaseFile, const QString &password, const PasswordKey::Cost &cost)
 {
     const StoreResult<Protection> protection = protectionOf(databaseFile);
     if (!protection)
@@ -79,7 +81,7 @@ StoreResult<Attempt> tryPassword(const QString &databaseFile, const QString &pas
             attempt.opened = Opened { DatabaseKey::builtIn(), *account };
         return attempt;
     }
-    const StoreResult<std::optional<DatabaseKey>> key = ownKey(databaseFile, typed);
+    const StoreResult<std::optional<DatabaseKey>> key = ownKey(databaseFile, typed, cost);
     if (!key)
         return key.error();
     if (!*key)

@@ -2,6 +2,7 @@
 
 #include "storage/DatabaseKey.h"
 #include "storage/EntryRecord.h"
+#include "storage/PasswordKey.h"
 #include "storage/StoreError.h"
 
 #include <QString>
@@ -29,8 +30,8 @@ StoreResult<Protection> protectionOf(const QString &databaseFile);
 
 // The key password makes with the salt the file carries, if it opens the file; nothing when it
 // does not. Takes as long as the derivation.
-StoreResult<std::optional<DatabaseKey>> ownKey(
-    const QString &databaseFile, const QString &password);
+StoreResult<std::optional<DatabaseKey>> ownKey(const QString &databaseFile, const QString &password,
+    const PasswordKey::Cost &cost = PasswordKey::Cost::shipped());
 
 struct Opened
 {
@@ -45,6 +46,7 @@ struct Attempt
     bool initialPassword = false;
 };
 // Whether password opens the diary; blanks around it are no part of it.
-StoreResult<Attempt> tryPassword(const QString &databaseFile, const QString &password);
+StoreResult<Attempt> tryPassword(const QString &databaseFile, const QString &password,
+    const PasswordKey::Cost &cost = PasswordKey::Cost::shipped());
 
 } // namespace DiaryUnlock

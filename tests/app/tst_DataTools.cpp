@@ -6,6 +6,7 @@
 #include "storage/DiaryUnlock.h"
 #include "storage/PasswordKey.h"
 #include "storage/Sqlite.h"
+#include "support/CheapPasswordCost.h"
 #include "support/TestProgram.h"
 
 #include <QDialog>
@@ -168,8 +169,10 @@ void TestDataTools::backupUnderAnotherPassword()
     QFETCH(std::optional<QString>, typed);
     QFETCH(QString, message);
     Program program;
-    const std::optional<DatabaseKey> oldKey = PasswordKey::fresh(u"旧的密码"_s);
-    const std::optional<DatabaseKey> newKey = PasswordKey::fresh(u"新的密码"_s);
+    const PasswordKey::Cost cost = cheapPasswordCost();
+    program.context.setPasswordCost(cost);
+    const std::optional<DatabaseKey> oldKey = PasswordKey::fresh(u"旧的密码"_s, cost);
+    const std::optional<DatabaseKey> newKey = PasswordKey::fresh(u"新的密码"_s, cost);
     QVERIFY(DiaryMaintenance(program.diary(), DatabaseKey::builtIn()).reencrypt(*oldKey).ok());
     const QString backup = program.outside(u"去年.mybak"_s);
     QVERIFY(QFile::copy(program.diary(), backup));
@@ -188,8 +191,8 @@ void TestDataTools::backupUnderAnotherPassword()
         return;
     }
     QCOMPARE(program.keys(), QStringList { u"20261212100000"_s });
-    QVERIFY(DiaryUnlock::tryPassword(program.diary(), u"新的密码"_s)->opened);
-    QVERIFY(!DiaryUnlock::tryPassword(program.diary(), u"旧的密码"_s)->opened);
+    QVERIFY(DiaryUnlock::tryPassword(program.diary(), u"新的密码"_s, cost)->opened);
+    QVERIFY(!DiaryUnlock::tryPassword(program.diary(), u"旧的密码"_s, cost)->opened);
 }
 
 void TestDataTools::adviceDialog()

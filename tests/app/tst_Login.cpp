@@ -9,6 +9,8 @@
 #include "storage/DiaryUnlock.h"
 #include "storage/PasswordKey.h"
 #include "storage/Sqlite.h"
+#include "support/CheapPasswordCost.h"
+#include "support/FullDisk.h"
 #include "support/TempAppFolder.h"
 #include "support/TestProgram.h"
 
@@ -26,13 +28,15 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-// A program on a fresh application folder, started on its cover.
+// A program on a fresh application folder, started on its cover. Its keys are made cheaply
+// unless it is told to make them as the shipped program does.
 class Program : public TestProgram
 {
 public:
-    Program()
+    explicit Program(const PasswordKey::Cost &cost = cheapPasswordCost())
         : cover(new CoverWindow(context))
     {
+        context.setPasswordCost(cost);
         cover->show();
     }
 
@@ -46,13 +50,26 @@ public:
         return *dialog;
     }
 
-    void addEntry(const QString &key, const QString &title, const QString &frequent)
+    static EntryRecord entry(const QString &key, const QString &title, const QString &frequent)
     {
         QTextDocument body;
         body.setPlainText(title);
-        const EntryRecord entry { Rtf::write(body), u"2026年12月12日"_s, u"10:00:00"_s, u"晴"_s,
-            title, key, QString(), frequent };
-        QVERIFY(context.store().insertEntry(entry).ok());
+        return { Rtf::write(body), u"2026年12月12日"_s, u"10:00:00"_s, u"晴"_s, title, key,
+            QString(), frequent };
+    }
+
+    void addEntry(const QString &key, const QString &title, const QString &frequent)
+    {
+        QVERIFY(context.store().insertEntry(entry(key, title, frequent)).ok());
+    }
+
+    // The book and the diary's key go, as when the idle lock falls; the cover comes back.
+    void logOut()
+    {
+        delete context.windows().reader.data();
+        context.closeDiary();
+        cover = new CoverWindow(context);
+        cover->show();
     }
 
     QPointer<CoverWindow> cover;
@@ -76,17 +93,19 @@ QString hint(LoginDialog &dialog)
     return child<QLabel>(dialog, u"Label3"_s).text();
 }
 
-// Whether password opens the diary file.
-bool opens(const QString &diary, const QString &password)
+// Whether password opens the program's diary file.
+bool opens(Program &program, const QString &password)
 {
-    const StoreResult<DiaryUnlock::Attempt> attempt = DiaryUnlock::tryPassword(diary, password);
+    const StoreResult<DiaryUnlock::Attempt> attempt = DiaryUnlock::tryPassword(
+        program.folder.paths().database(), password, program.context.passwordCost());
     return attempt && attempt->opened;
 }
 
 // Puts a fresh diary under a password of its own, as the change of password does.
 bool protect(Program &program, const QString &password)
 {
-    const std::optional<DatabaseKey> key = PasswordKey::fresh(password);
+    const std::optional<DatabaseKey> key
+        = PasswordKey::fresh(password, program.context.passwordCost());
     return program.context.store().readAccount().ok()
         && DiaryMaintenance(program.folder.paths().database(), DatabaseKey::builtIn())
                .reencrypt(*key)
@@ -120,6 +139,11 @@ private slots:
     void changePassword_data();
     void changePassword();
     void changedPasswordRejectsTheRememberedOne();
+    void changedPasswordIsTheRememberedOne_data();
+    void changedPasswordIsTheRememberedOne();
+    void keyIsMadeWhileTheWindowsGoOn();
+    void fullDiskStillOpensTheBookForReading_data();
+    void fullDiskStillOpensTheBookForReading();
     void ownPasswordProtectsTheOpenDiary();
     void existingDiaryIsProtectedAtLogin();
     void diaryFromBeforeTheIndexGetsItAtLogin();
@@ -292,7 +316,7 @@ void LoginTest::changePassword()
         QCOMPARE(child<QLineEdit>(dialog, box).text(), QString());
     QTRY_COMPARE(child<QLabel>(dialog, u"Label4"_s).text(), status);
     const QString diary = program.folder.paths().database();
-    QVERIFY(opens(diary, stored));
+    QVERIFY(opens(program, stored));
     // The built-in key opens the diary exactly while its password is the initial one.
     QCOMPARE(DiaryUnlock::opensWith(diary, DatabaseKey::builtIn()).value(), stored == u"574"_s);
     QVERIFY(dialog.isVisible());
@@ -317,13 +341,140 @@ void LoginTest::changedPasswordRejectsTheRememberedOne()
 
     QCOMPARE(child<QLineEdit>(dialog, u"Text1"_s).text(), u"574"_s);
     child<QPushButton>(dialog, u"Command1"_s).click();
-    QCOMPARE(hint(dialog), u"密码错误!"_s);
+    QTRY_COMPARE(hint(dialog), u"密码错误!"_s);
     enter(dialog, u"新的"_s);
-    QVERIFY(program.context.windows().reader);
+    QTRY_VERIFY(program.context.windows().reader);
 
     QWidget owner;
     LoginDialog next(AccountServices::of(program.context), owner);
     QCOMPARE(hint(next), QString());
+}
+
+// With 记住密码 ticked, a change of password through the main menu leaves the keeper of secrets
+// the new password and nothing else; the initial password is never kept there.
+void LoginTest::changedPasswordIsTheRememberedOne_data()
+{
+    QTest::addColumn<QString>("oldPassword");
+    QTest::addColumn<bool>("remember");
+    QTest::addColumn<QString>("newPassword");
+    QTest::addColumn<QStringList>("kept");
+
+    QTest::newRow("from the initial password")
+        << u"574"_s << true << u"新的"_s << QStringList { u"新的"_s };
+    QTest::newRow("from a password of its own")
+        << u"旧的"_s << true << u"新的"_s << QStringList { u"新的"_s };
+    QTest::newRow("back to the initial one") << u"旧的"_s << true << u"574"_s << QStringList();
+    QTest::newRow("not remembered") << u"旧的"_s << false << u"新的"_s << QStringList();
+}
+
+void LoginTest::changedPasswordIsTheRememberedOne()
+{
+    QFETCH(QString, oldPassword);
+    QFETCH(bool, remember);
+    QFETCH(QString, newPassword);
+    QFETCH(QStringList, kept);
+    Program program;
+    if (oldPassword != u"574"_s)
+        QVERIFY(protect(program, oldPassword));
+    LoginDialog &dialog = program.open();
+    child<QCheckBox>(dialog, u"Check1"_s).setChecked(remember);
+    enter(dialog, oldPassword);
+    QTRY_VERIFY(program.context.windows().reader);
+
+    ChangePasswordDialog &change
+        = ChangePasswordDialog::showFor(program.context, *program.context.windows().reader);
+    changePasswordIn(change, oldPassword, newPassword, newPassword);
+    QTRY_VERIFY(child<QLabel>(change, u"Label4"_s).text().startsWith(u"新密码为"_s));
+    QCOMPARE(program.secrets.secrets.values(), kept);
+
+    program.logOut();
+    LoginDialog &next = program.open();
+    QCOMPARE(child<QLineEdit>(next, u"Text1"_s).text(), remember ? newPassword : QString());
+    QCOMPARE(child<QCheckBox>(next, u"Check1"_s).isChecked(), remember);
+    if (!remember)
+        return;
+    child<QPushButton>(next, u"Command1"_s).click();
+    QTRY_VERIFY(program.context.windows().reader);
+    QVERIFY(program.context.isDiaryOpen());
+    QVERIFY(program.prompter.messages().isEmpty());
+}
+
+// Making the key of a protected diary holds up no window, and the dialog takes no second 确定
+// nor 修改密码 until the key is made; closed meanwhile, it goes without logging in.
+void LoginTest::keyIsMadeWhileTheWindowsGoOn()
+{
+    Program program;
+    QVERIFY(protect(program, u"心里话"_s));
+    LoginDialog &closing = program.open();
+    enter(closing, u"心里话"_s);
+    QTest::keyClick(&closing, Qt::Key_Escape);
+    QTRY_VERIFY(!program.login());
+    QVERIFY(!program.context.windows().reader);
+    QVERIFY(!program.context.isDiaryOpen());
+
+    LoginDialog &dialog = program.open();
+    auto &confirm = child<QPushButton>(dialog, u"Command1"_s);
+    enter(dialog, u"心里"_s);
+    QVERIFY(!confirm.isEnabled());
+    QVERIFY(!child<ClickableLabel>(dialog, u"Label2"_s).isEnabled());
+    QTest::mouseClick(&confirm, Qt::LeftButton);
+    QCOMPARE(dialog.failedAttempts(), 1);
+    QTRY_COMPARE(hint(dialog), u"密码错误!"_s);
+    QVERIFY(confirm.isEnabled());
+    QVERIFY(child<ClickableLabel>(dialog, u"Label2"_s).isEnabled());
+
+    enter(dialog, u"心里话"_s);
+    QVERIFY(!program.context.windows().reader);
+    QTRY_VERIFY(program.context.windows().reader);
+    QCOMPARE(program.context.databaseKey().salt(),
+        PasswordKey::saltOf(program.folder.paths().database()));
+    QVERIFY(program.prompter.messages().isEmpty());
+}
+
+// A login writes only what it changes, and on a disk with no room for that it still opens the
+// book for reading; saving then says why it cannot.
+void LoginTest::fullDiskStillOpensTheBookForReading_data()
+{
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<bool>("rememberBefore");
+    QTest::addColumn<bool>("remember");
+
+    QTest::newRow("nothing to write") << u"574"_s << true << true;
+    QTest::newRow("own password, nothing to write") << u"心里话"_s << false << false;
+    QTest::newRow("记住密码 changed") << u"574"_s << false << true;
+}
+
+void LoginTest::fullDiskStillOpensTheBookForReading()
+{
+    QFETCH(QString, password);
+    QFETCH(bool, rememberBefore);
+    QFETCH(bool, remember);
+    Program program;
+    program.addEntry(u"20261201090000"_s, u"雨夜"_s, u"1"_s);
+    QVERIFY(program.context.store().writeRememberPassword(rememberBefore).ok());
+    if (password != u"574"_s)
+        QVERIFY(protect(program, password));
+
+    const FullDisk full;
+    LoginDialog &dialog = program.open();
+    child<QCheckBox>(dialog, u"Check1"_s).setChecked(remember);
+    enter(dialog, password);
+
+    QTRY_VERIFY(program.context.windows().reader);
+    const QString diary = program.folder.paths().database();
+    const QString noRoom
+        = u"无法使用日记数据文件“%1”：磁盘已满，无法写入。"_s.arg(QDir::toNativeSeparators(diary));
+    QCOMPARE(program.prompter.messages(),
+        remember == rememberBefore
+            ? QStringList()
+            : QStringList { noRoom + u"\n“记住密码”的选择没有保存，日记照常打开。"_s });
+    QWidget &reader = *program.context.windows().reader;
+    QVERIFY(child<ClickableLabel>(reader, u"my(0)"_s).text().contains(u"雨夜"_s));
+    QCOMPARE(program.context.store().readAccount()->rememberPassword, rememberBefore);
+    const StoreStatus saved = program.context.store().insertEntry(
+        Program::entry(u"20261202090000"_s, u"写不下"_s, u"0"_s));
+    QVERIFY(!saved.ok());
+    QCOMPARE(saved.error().text(), noRoom);
 }
 
 void LoginTest::ownPasswordProtectsTheOpenDiary()
@@ -335,13 +486,15 @@ void LoginTest::ownPasswordProtectsTheOpenDiary()
     QVERIFY(reader);
     ChangePasswordDialog &dialog = ChangePasswordDialog::showFor(program.context, *reader);
     changePasswordIn(dialog, u"574"_s, u"心里话"_s, u"心里话"_s);
+    // The keys are made off the interface thread, and 确定 waits for them.
+    QVERIFY(!child<QPushButton>(dialog, u"Command1"_s).isEnabled());
     QTRY_VERIFY(child<QLabel>(dialog, u"Label4"_s).text().startsWith(u"新密码为  心里话"_s));
 
     // The open book goes on with the new key, and nothing else opens the file.
     const QString diary = program.folder.paths().database();
     QVERIFY(!DiaryUnlock::opensWith(diary, DatabaseKey::builtIn()).value());
-    QVERIFY(opens(diary, u"心里话"_s));
-    QVERIFY(!opens(diary, u"574"_s));
+    QVERIFY(opens(program, u"心里话"_s));
+    QVERIFY(!opens(program, u"574"_s));
     QCOMPARE(PasswordKey::saltOf(diary), program.context.databaseKey().salt());
     program.addEntry(u"20261202090000"_s, u"第二篇"_s, u"0"_s);
     QCOMPARE(program.context.store().listEntries(EntryList::all(SortOrder::Ascending))->size(), 2);
@@ -349,18 +502,19 @@ void LoginTest::ownPasswordProtectsTheOpenDiary()
     QCOMPARE(program.context.store().readAccount()->password, QString());
     // Compaction writes a new file, which must carry the salt the password's key was made with.
     QVERIFY(DiaryMaintenance(diary, program.context.databaseKey()).compact().ok());
-    QVERIFY(opens(diary, u"心里话"_s));
+    QVERIFY(opens(program, u"心里话"_s));
 
     QWidget owner;
     LoginDialog next(AccountServices::of(program.context), owner);
     QCOMPARE(hint(next), QString());
     enter(next, u"574"_s);
-    QCOMPARE(hint(next), u"密码错误!"_s);
+    QTRY_COMPARE(hint(next), u"密码错误!"_s);
 }
 
+// On the shipped cost of making keys, as every diary of the program's is protected.
 void LoginTest::existingDiaryIsProtectedAtLogin()
 {
-    Program program;
+    Program program(PasswordKey::Cost::shipped());
     program.addEntry(u"20261201090000"_s, u"旧日记"_s, u"0"_s);
     QVERIFY(program.context.store().writePassword(u"旧的"_s).ok());
     LoginDialog &dialog = program.open();
@@ -373,7 +527,7 @@ void LoginTest::existingDiaryIsProtectedAtLogin()
     QVERIFY(program.prompter.messages().first().contains(u"已改用您的密码加密"_s));
     const QString diary = program.folder.paths().database();
     QVERIFY(!DiaryUnlock::opensWith(diary, DatabaseKey::builtIn()).value());
-    QVERIFY(opens(diary, u"旧的"_s));
+    QVERIFY(opens(program, u"旧的"_s));
     QVERIFY(program.context.isDiaryOpen());
     QCOMPARE(program.context.store().listEntries(EntryList::all(SortOrder::Ascending))->size(), 1);
     QCOMPARE(program.context.store().readAccount()->password, QString());
@@ -420,7 +574,7 @@ void LoginTest::rememberedPasswordOfProtectedDiary()
         QSignalSpy loggedIn(&dialog, &LoginDialog::loggedIn);
         child<QCheckBox>(dialog, u"Check1"_s).setChecked(remember);
         enter(dialog, u"心里话"_s);
-        QCOMPARE(loggedIn.size(), 1);
+        QTRY_COMPARE(loggedIn.size(), 1);
     };
     loginTicked(true);
     loginTicked(true);

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QFile>
 #include <QHash>
 #include <QProcess>
 #include <QSignalSpy>
@@ -14,6 +15,8 @@
 #include <csignal>
 #include <memory>
 #include <vector>
+
+#include <sys/stat.h>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -37,6 +40,19 @@ int claimAsChild(const QString &folder, bool holdOn)
 QString userFolder(const TempAppFolder &folder)
 {
     return folder.paths().userFolder();
+}
+
+// The file mode mask a running process creates its files with, as the kernel reports it.
+QString umaskOf(qint64 process)
+{
+    QFile status(u"/proc/%1/status"_s.arg(process));
+    if (!status.open(QIODevice::ReadOnly))
+        return QString();
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("Umask:"))
+            return QString::fromLatin1(line.mid(6).trimmed());
+    }
+    return QString();
 }
 
 } // namespace
@@ -173,7 +189,8 @@ void TestSingleInstance::showBringsWorkingWindowToFront()
 
 // The real program: started twice on one folder, the second ends at once; killed, its lock does
 // not keep the next start out; and the leftovers of unfinished work go only at the start of a
-// program that holds the folder, never from under a running one.
+// program that holds the folder, never from under a running one. Whatever mask it was started
+// with, it creates its files for its user alone.
 void TestSingleInstance::programStartsOnceAndClearsLeftovers()
 {
     TempAppFolder folder;
@@ -187,8 +204,10 @@ void TestSingleInstance::programStartsOnceAndClearsLeftovers()
     const auto exists = [&user](const QString &name) { return QFile::exists(user.filePath(name)); };
 
     QProcess first;
+    first.setChildProcessModifier([] { ::umask(S_IWGRP | S_IWOTH); });
     first.start(program, {});
     QTRY_VERIFY_WITH_TIMEOUT(std::none_of(leftovers.cbegin(), leftovers.cend(), exists), 30'000);
+    QCOMPARE(umaskOf(first.processId()), u"0077"_s);
     // The running program's work in progress, as a compaction's copy.
     const QString working = u"user.dbf.compacting-XyZabc"_s;
     folder.writeFile(user.filePath(working), "being written");

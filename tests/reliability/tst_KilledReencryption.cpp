@@ -7,6 +7,7 @@
 #include "storage/PasswordKey.h"
 #include "storage/QueryCatalogue.h"
 #include "storage/Sqlite.h"
+#include "support/CheapPasswordCost.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -214,7 +215,8 @@ void KilledReencryption::initTestCase()
     QVERIFY(m_folder.isValid());
     QVERIFY(QDir(m_folder.path()).mkpath(u"user"_s));
     for (int which : { 0, 1 }) {
-        const std::optional<DatabaseKey> key = PasswordKey::fresh(password(which));
+        const std::optional<DatabaseKey> key
+            = PasswordKey::fresh(password(which), cheapPasswordCost());
         QVERIFY(key);
         m_keys.push_back(*key);
     }
@@ -284,7 +286,7 @@ void KilledReencryption::checkDiary(const ChildLog &log, int &opens) const
                 log.current)));
     // And the way in at login, from the password and the salt the file carries, finds that key.
     const StoreResult<DiaryUnlock::Attempt> login
-        = DiaryUnlock::tryPassword(diary(), password(opens));
+        = DiaryUnlock::tryPassword(diary(), password(opens), cheapPasswordCost());
     QVERIFY2(login.ok(), qPrintable(login.error().text()));
     QVERIFY(login->opened && login->opened->key.sameAs(m_keys[opens]));
 

@@ -6,6 +6,7 @@
 #include "storage/DiaryUnlock.h"
 #include "storage/PasswordKey.h"
 #include "storage/Sqlite.h"
+#include "support/CheapPasswordCost.h"
 #include "support/PlainDatabase.h"
 #include "support/TempAppFolder.h"
 
@@ -63,6 +64,9 @@ private slots:
     void compactionWaitsOutASave();
     void restoreLeavesDiaryInUse();
     void reencryptionChangesWhatOpensTheDiary();
+    void passwordMakesTheReferenceKey_data();
+    void passwordMakesTheReferenceKey();
+    void everyProtectedDiaryHasASaltOfItsOwn();
     void leftoversOfUnfinishedWorkAreRemoved();
 
 private:
@@ -426,6 +430,60 @@ void DiaryMaintenanceTest::leftoversOfUnfinishedWorkAreRemoved()
     QCOMPARE(remaining, kept);
 }
 
+// Keys checked against the reference implementation's command-line tool, not against this
+// program: printf '%s' 心里话 | argon2 0123456789ABCDEF -id -t 3 -m 16 -p 1 -l 32 -r
+// (-t 1 -k 8 for the cheap cost). The password is UTF-8 in composed form without the blanks
+// around it.
+void DiaryMaintenanceTest::passwordMakesTheReferenceKey_data()
+{
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<bool>("cheap");
+    QTest::addColumn<QByteArray>("key");
+
+    const QByteArray heart = "92792c304c8ae54bf474224f02c0d3f37ca248428731eb229a901ca73abf2471";
+    QTest::newRow("shipped cost") << u"心里话"_s << false << heart;
+    QTest::newRow("blanks around") << u" 心里话\t"_s << false << heart;
+    QTest::newRow("cheap cost") << u"心里话"_s << true
+                                << QByteArray("e0192e34769cf965cb0ba4906d1b97de"
+                                              "40b87685496a1618c6c2c86833b1b9fb");
+    const QByteArray cafe = "09ded63f172ab28c0ca81c6c802ea52570af4094abdedb166e194060f6a87ecd";
+    QTest::newRow("composed") << u"caf\u00e9"_s << false << cafe;
+    QTest::newRow("decomposed") << u"cafe\u0301"_s << false << cafe;
+}
+
+void DiaryMaintenanceTest::passwordMakesTheReferenceKey()
+{
+    QFETCH(QString, password);
+    QFETCH(bool, cheap);
+    QFETCH(QByteArray, key);
+    DatabaseKey::Salt salt {};
+    const QByteArray saltText = "0123456789ABCDEF";
+    std::copy(saltText.cbegin(), saltText.cend(), salt.begin());
+
+    const std::optional<DatabaseKey> made = PasswordKey::derive(
+        password, salt, cheap ? cheapPasswordCost() : PasswordKey::Cost::shipped());
+    QVERIFY(made);
+    // The engine takes the raw key followed by the salt its file keeps.
+    QCOMPARE(made->engineText().view(), "x'" + key + saltText.toHex() + "'");
+}
+
+// Two diaries with one password do not share a key, and the salt a diary's key was made with
+// stands at the start of its file, where the login finds it.
+void DiaryMaintenanceTest::everyProtectedDiaryHasASaltOfItsOwn()
+{
+    m_store.reset();
+    const std::optional<DatabaseKey> first = PasswordKey::fresh(u"同一个"_s, cheapPasswordCost());
+    const std::optional<DatabaseKey> second = PasswordKey::fresh(u"同一个"_s, cheapPasswordCost());
+    QVERIFY(first && second && first->salt() && second->salt());
+    QVERIFY(!first->sameAs(*second));
+    QVERIFY(*first->salt() != *second->salt());
+    QVERIFY(*first->salt() != DatabaseKey::Salt {});
+
+    QVERIFY(DiaryMaintenance(diary(), DatabaseKey::builtIn()).reencrypt(*first).ok());
+    QCOMPARE(PasswordKey::saltOf(diary()), first->salt());
+    QVERIFY(DiaryUnlock::tryPassword(diary(), u"同一个"_s, cheapPasswordCost())->opened);
+}
+
 QTEST_GUILESS_MAIN(DiaryMaintenanceTest)
 #include "tst_DiaryMaintenance.moc"
 
@@ -442,7 +500,7 @@ void DiaryMaintenanceTest::reencryptionChangesWhatOpensTheDiary()
     DatabaseKey current = DatabaseKey::builtIn();
     for (qsizetype step = 1; step < passwords.size(); ++step) {
         const QString &password = passwords[step];
-        const std::optional<DatabaseKey> next = PasswordKey::fresh(password);
+        const std::optional<DatabaseKey> next = PasswordKey::fresh(password, cheapPasswordCost());
         qint64 reported = 0;
         qint64 total = 0;
         const StoreStatus done
@@ -454,7 +512,7 @@ void DiaryMaintenanceTest::reencryptionChangesWhatOpensTheDiary()
         QVERIFY(total > 0 && reported > 0 && reported <= total);
         for (const QString &tried : { passwords[step - 1], password }) {
             const StoreResult<DiaryUnlock::Attempt> attempt
-                = DiaryUnlock::tryPassword(diary(), tried);
+                = DiaryUnlock::tryPassword(diary(), tried, cheapPasswordCost());
             QVERIFY(attempt.ok());
             QCOMPARE(attempt->opened.has_value(), tried == password);
         }
