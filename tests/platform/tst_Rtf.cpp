@@ -39,7 +39,7 @@ QByteArray encoded(const char *format, QSize size = { 64, 48 })
 
 QByteArray fixture(const QString &name)
 {
-    QFile file(QFINDTESTDATA(u"../data/rtf/"_s + name));
+    QFile file(QString::fromUtf8(VELLUMINE_SOURCE_DIR "/tests/data/rtf/") + name);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
