@@ -1,0 +1,22 @@
+#pragma once
+
+// The application-modal dialogs, each of which runs an event loop of its own and holds up the
+// code that opened it until it is answered: the message boxes and questions, the common dialogs
+// (files, fonts, colours, printing), the password question, and the wait of work on the diary
+// file. Whatever takes the diary away from under them (the idle lock, the end of the program)
+// must first see to them.
+namespace ModalDialogs {
+
+// The wait of a backup, restore, compaction, password change or book is on screen: its worker
+// holds the key and cannot be stopped half-way.
+bool workWaits();
+
+// A message box or question waits for its answer.
+bool messageWaits();
+
+// Takes away every one of them but the wait of work: a dialog as cancelled, a message box as
+// read, a question as answered with its second answer. Their callers go on once control returns
+// to the loops they ran; a command then ends as it ends when the user cancels.
+void closeAll();
+
+} // namespace ModalDialogs
