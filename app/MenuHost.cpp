@@ -1,12 +1,22 @@
 #include "app/MenuHost.h"
 
 #include "app/AppContext.h"
+#include "app/ModalDialogs.h"
 #include "reader/ReaderWindow.h"
 #include "writer/WriterWindow.h"
 
 #include <QMenu>
+#include <QThread>
+#include <QTimer>
 
 using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// How often an end looks again whether the dialogs' loops have returned.
+constexpr int endRetryMs = 50;
+
+} // namespace
 
 MenuHost::MenuHost(AppContext &context)
     : m_context(context)
@@ -136,6 +146,23 @@ void MenuHost::clearBooks()
         open->clearBody();
     if (ReaderWindow *open = reader())
         open->clearPageBody();
+}
+
+void MenuHost::exitProgram()
+{
+    clearBooks();
+    m_context.exitProgram();
+}
+
+void MenuHost::endOnRequest()
+{
+    ModalDialogs::closeAll();
+    // A dialog's loop returns only after this; its caller may still change a book or open one.
+    if (QThread::currentThread()->loopLevel() > 1) {
+        QTimer::singleShot(endRetryMs, this, &MenuHost::endOnRequest);
+        return;
+    }
+    exitProgram();
 }
 
 QWidget &MenuHost::owner()
