@@ -89,13 +89,15 @@ void startIn(QProcess &process, const QTemporaryDir &tmp, const QString &program
     process.start(program, arguments);
 }
 
-// Asks process to end with signal and checks that it ended as the program ends by itself.
-void askToEnd(QProcess &process, int signal)
+// Asks process to end with signal and checks that it ended as the program ends by itself, its
+// socket in tmp gone.
+void askToEnd(QProcess &process, int signal, const QTemporaryDir &tmp)
 {
     QVERIFY(::kill(pid_t(process.processId()), signal) == 0);
     QVERIFY(process.waitForFinished(10'000));
     QCOMPARE(process.exitStatus(), QProcess::NormalExit);
     QCOMPARE(process.exitCode(), 0);
+    QCOMPARE(sockets(tmp), QStringList());
 }
 
 } // namespace
@@ -129,10 +131,7 @@ void EndOnRequest::programEndsInOrder()
     QProcess running;
     startIn(running, tmp, program, {});
     QTRY_COMPARE_WITH_TIMEOUT(sockets(tmp).size(), 1, 30'000);
-    askToEnd(running, signal);
-    if (QTest::currentTestFailed())
-        return;
-    QCOMPARE(sockets(tmp), QStringList());
+    askToEnd(running, signal, tmp);
 }
 
 void EndOnRequest::unsavedWritingIsKept_data()
@@ -154,10 +153,9 @@ void EndOnRequest::unsavedWritingIsKept()
     QVERIFY(writing.waitForReadyRead(30'000));
     QCOMPARE(writing.readLine(), QByteArray("ready\n"));
     // Long before the writer's pause would have kept it.
-    askToEnd(writing, SIGTERM);
+    askToEnd(writing, SIGTERM, tmp);
     if (QTest::currentTestFailed())
         return;
-    QCOMPARE(sockets(tmp), QStringList());
 
     const StoreResult<std::optional<RecoveryRecord>> kept
         = DiaryStore(folder.paths().database(), DatabaseKey::builtIn()).readRecovery();
