@@ -7,8 +7,8 @@
 // must first see to them.
 namespace ModalDialogs {
 
-// The wait of a backup, restore, compaction, password change or book is on screen: its worker
-// holds the key and cannot be stopped half-way.
+// The wait of work on the diary file (a backup, restore, compaction, password change, search
+// index or book) is on screen: its worker holds the key until the work ends.
 bool workWaits();
 
 // A message box or question waits for its answer.
