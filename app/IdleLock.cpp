@@ -98,7 +98,7 @@ void IdleLock::lock()
     // already there (after "封面") stays with its designer and what was being designed.
     QWidget *cover = windows.cover ? windows.cover.data() : new CoverWindow(m_context);
     cover->show();
-    ModalDialogs::closeAll();
+    ModalDialogs::closeAll(ModalDialogs::Unanswered::AsSecond);
     // The dialogs over the books first, while the books they work for are still there.
     for (const QPointer<QWidget> &window :
         { windows.changePassword, windows.about, windows.compact, windows.deleteConfirmation,

@@ -156,7 +156,7 @@ void MenuHost::exitProgram()
 
 void MenuHost::endOnRequest()
 {
-    ModalDialogs::closeAll();
+    ModalDialogs::closeAll(ModalDialogs::Unanswered::AsDefault);
     // A dialog's loop returns only after this; its caller may still change a book or open one.
     if (QThread::currentThread()->loopLevel() > 1) {
         QTimer::singleShot(endRetryMs, this, &MenuHost::endOnRequest);

@@ -47,8 +47,8 @@ public:
     // unsaved is kept for recovery) and every window closes, the last one ending the program.
     void exitProgram();
     // The same when the system asks the program to end, whatever is on screen: the dialogs that
-    // wait for an answer close as cancelled, and the books are left once the code that opened
-    // those dialogs has gone on.
+    // wait for an answer close as cancelled (a question with the answer it proposes), and the
+    // books are left once the code that opened those dialogs has gone on.
     void endOnRequest();
 
 private:

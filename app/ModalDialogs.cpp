@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QMessageBox>
+#include <QPushButton>
 
 #include <algorithm>
 
@@ -39,13 +40,19 @@ bool messageWaits()
         [](QDialog *dialog) { return qobject_cast<QMessageBox *>(dialog) != nullptr; });
 }
 
-void closeAll()
+void closeAll(Unanswered questions)
 {
     for (QDialog *dialog : shownModalDialogs()) {
+        if (BackgroundTask::isWaitDialog(*dialog))
+            continue;
+        auto *box = qobject_cast<QMessageBox *>(dialog);
+        if (questions == Unanswered::AsDefault && box && box->defaultButton()) {
+            box->defaultButton()->click();
+            continue;
+        }
         // A question has no cancel of its own and ignores a close; done() ends it all the same,
         // with no button clicked.
-        if (!BackgroundTask::isWaitDialog(*dialog))
-            dialog->done(QDialog::Rejected);
+        dialog->done(QDialog::Rejected);
     }
 }
 

@@ -14,9 +14,18 @@ bool workWaits();
 // A message box or question waits for its answer.
 bool messageWaits();
 
+// What a question closed unanswered tells its caller.
+enum class Unanswered {
+    // The diary is closed: what the caller goes on to do must open nothing.
+    AsSecond,
+    // The program ends: the answer it proposes keeps what it asks about, which the end then keeps
+    // as it keeps the rest.
+    AsDefault,
+};
+
 // Takes away every one of them but the wait of work: a dialog as cancelled, a message box as
-// read, a question as answered with its second answer. Their callers go on once control returns
-// to the loops they ran; a command then ends as it ends when the user cancels.
-void closeAll();
+// read, a question as questions says. Their callers go on once control returns to the loops
+// they ran; a command then ends as it ends when the user cancels.
+void closeAll(Unanswered questions);
 
 } // namespace ModalDialogs

@@ -43,11 +43,18 @@ void say(const char *line)
     std::fflush(stdout);
 }
 
-// The program as main() puts it together, with the writer open on unsaved text and, when asked,
-// the font dialog open over it.
-int writeUntilAskedToEnd(const QString &folder, bool dialogOpen)
+// Where the program is when it is asked to end.
+enum class Scene {
+    Writer, // in the writer, with unsaved text
+    Dialog, // in the font dialog over that writer
+    Question, // asked whether to take back the text kept from an earlier run
+};
+
+// The program as main() puts it together, in scene.
+int writeUntilAskedToEnd(const QString &folder, Scene scene)
 {
-    ScriptedPrompter prompter;
+    ScriptedPrompter scripted;
+    QtPrompter dialogs;
     SystemClock clock;
     RecordingSoundPlayer sound;
     FakeSecretStore secrets;
@@ -55,21 +62,24 @@ int writeUntilAskedToEnd(const QString &folder, bool dialogOpen)
     SingleInstance instance(paths.userFolder());
     if (instance.claim() != SingleInstance::Claim::First)
         return 2;
-    AppContext context(std::move(paths), prompter, secrets, clock, sound);
+    AppContext context(std::move(paths),
+        scene == Scene::Question ? static_cast<Prompter &>(dialogs) : scripted, secrets, clock,
+        sound);
     MenuHost menuHost(context);
     TerminationSignals termination;
     QObject::connect(
         &termination, &TerminationSignals::requested, &menuHost, &MenuHost::endOnRequest);
-    WriterWindow &writer = WriterLauncher::showWriter(context, WriterMode::New);
-    writer.findChild<QLineEdit *>(u"Text2"_s)->insert(title);
-    writer.body().insertPlainText(body);
-    if (!dialogOpen) {
-        say("ready");
-        return QApplication::exec();
-    }
-    QTimer::singleShot(0, &writer, [] {
+    // From the program's loop, as a command runs.
+    QTimer::singleShot(0, [&] {
+        // Said from the loop of the dialog or question, once it is on screen.
         QTimer::singleShot(0, [] { say("ready"); });
-        QtPrompter().chooseFont({ u"宋体"_s, 12 });
+        WriterWindow &writer = WriterLauncher::showWriter(context, WriterMode::New);
+        if (scene == Scene::Question)
+            return;
+        writer.findChild<QLineEdit *>(u"Text2"_s)->insert(title);
+        writer.body().insertPlainText(body);
+        if (scene == Scene::Dialog)
+            dialogs.chooseFont({ u"宋体"_s, 12 });
     });
     return QApplication::exec();
 }
@@ -136,20 +146,32 @@ void EndOnRequest::programEndsInOrder()
 
 void EndOnRequest::unsavedWritingIsKept_data()
 {
-    QTest::addColumn<bool>("dialogOpen");
-    QTest::newRow("in the writer") << false;
+    QTest::addColumn<int>("scene");
+    QTest::newRow("in the writer") << int(Scene::Writer);
     // Its loop returns first, as if cancelled, before the books are left.
-    QTest::newRow("in a dialog over the writer") << true;
+    QTest::newRow("in a dialog over the writer") << int(Scene::Dialog);
+    // Answered as proposed: the text comes back into the writer, and is kept again.
+    QTest::newRow("asked to take back earlier text") << int(Scene::Question);
 }
 
 void EndOnRequest::unsavedWritingIsKept()
 {
-    QFETCH(bool, dialogOpen);
+    QFETCH(int, scene);
     TempAppFolder folder;
     QTemporaryDir tmp;
+    if (scene == int(Scene::Question)) {
+        QTextDocument kept(body);
+        RecoveryRecord earlier;
+        earlier.interrupted = true;
+        earlier.title = title;
+        earlier.body = Rtf::write(kept);
+        QVERIFY(DiaryStore(folder.paths().database(), DatabaseKey::builtIn())
+                    .writeRecovery(earlier)
+                    .ok());
+    }
     QProcess writing;
     startIn(writing, tmp, QCoreApplication::applicationFilePath(),
-        { writeSwitch, folder.paths().folder(), dialogOpen ? u"dialog"_s : u"writer"_s });
+        { writeSwitch, folder.paths().folder(), QString::number(scene) });
     QVERIFY(writing.waitForReadyRead(30'000));
     QCOMPARE(writing.readLine(), QByteArray("ready\n"));
     // Long before the writer's pause would have kept it.
@@ -172,7 +194,7 @@ int main(int argc, char **argv)
     QApplication application(argc, argv);
     const QStringList arguments = QCoreApplication::arguments();
     if (arguments.size() == 4 && arguments[1] == writeSwitch)
-        return writeUntilAskedToEnd(arguments[2], arguments[3] == u"dialog"_s);
+        return writeUntilAskedToEnd(arguments[2], Scene(arguments[3].toInt()));
     EndOnRequest test;
     return QTest::qExec(&test, argc, argv);
 }
