@@ -45,13 +45,8 @@ void deleteMarked(AppContext &context, DeleteConfirmationDialog &dialog)
         return;
     if (ReaderWindow *reader = openReader(context))
         reader->clearPageBody();
-    if (const StoreResult<bool> deleted = context.store().deleteEntry(key); !deleted) {
+    if (const StoreResult<bool> deleted = context.store().deleteEntry(key); !deleted)
         context.prompter().message(deleted.error().text());
-        // The idle lock may have closed the book, and this dialog with it, while the message
-        // waited.
-        if (!dialog.isVisible())
-            return;
-    }
     // The restarted reader lists what the diary now holds, whether or not the deletion went
     // through.
     ReaderLauncher::showReader(context);

@@ -64,7 +64,7 @@ void IdleLock::check()
         m_limitMinutes = readLimitMinutes();
         m_lastInput = now;
     }
-    if (!m_limitMinutes || m_context.databaseKey().isBuiltIn())
+    if (!m_limitMinutes || m_context.databaseKey().isBuiltIn() || m_locking)
         return;
     const double idleMs = double(m_lastInput.msecsTo(now));
     const double limitMs = *m_limitMinutes * 60'000;
@@ -92,13 +92,23 @@ std::optional<double> IdleLock::readLimitMinutes() const
 
 void IdleLock::lock()
 {
+    m_locking = true;
+    ModalDialogs::closeAllThen(*this, [this] {
+        m_locking = false;
+        // Work a dialog's caller went on to start holds the key; the next look locks after it.
+        if (!ModalDialogs::workWaits())
+            leaveBooks();
+    });
+}
+
+void IdleLock::leaveBooks()
+{
     ProgramWindows &windows = m_context.windows();
     // On screen before the books close, so that the program never runs out of windows; showing it
     // also closes a menu left open, whose command would otherwise run on the closed diary. A cover
     // already there (after "封面") stays with its designer and what was being designed.
     QWidget *cover = windows.cover ? windows.cover.data() : new CoverWindow(m_context);
     cover->show();
-    ModalDialogs::closeAll(ModalDialogs::Unanswered::AsSecond);
     // The dialogs over the books first, while the books they work for are still there.
     for (const QPointer<QWidget> &window :
         { windows.changePassword, windows.about, windows.compact, windows.deleteConfirmation,

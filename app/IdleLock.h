@@ -15,11 +15,12 @@ class AppContext;
 // locks. A diary still under the initial password, which the login dialog tells anyone, is never
 // locked: its lock would keep nobody out.
 //
-// The dialogs that run an event loop of their own close with the books, as cancelled. A message
-// box or question postpones the lock by up to a minute, as its caller may still work on the
-// windows under it, then goes too; the wait of a backup, restore or compaction postpones it until
-// the work ends, since the worker holds the key. A dialog that is only modal over its book runs
-// no loop of its own and closes with the book.
+// The dialogs that run an event loop of their own close first, as cancelled, and the books once
+// the code that opened those dialogs has gone on. A message box or question postpones the lock
+// by up to a minute, as its caller may still work on the windows under it, then goes too; the
+// wait of a backup, restore or compaction postpones it until the work ends, since the worker
+// holds the key. A dialog that is only modal over its book runs no loop of its own and closes
+// with the book.
 class IdleLock : public QObject
 {
     Q_OBJECT
@@ -44,6 +45,7 @@ protected:
 private:
     std::optional<double> readLimitMinutes() const;
     void lock();
+    void leaveBooks();
 
     AppContext &m_context;
     QTimer m_timer;
@@ -51,6 +53,8 @@ private:
     // Set by every input and taken up by the next check, so that input costs no look at the clock.
     bool m_inputSeen = false;
     bool m_diaryWasOpen = false;
+    // The lock has closed the dialogs and waits for their callers to go on.
+    bool m_locking = false;
     // Nothing while the diary is never locked.
     std::optional<double> m_limitMinutes;
 };

@@ -6,17 +6,8 @@
 #include "writer/WriterWindow.h"
 
 #include <QMenu>
-#include <QThread>
-#include <QTimer>
 
 using namespace Qt::Literals::StringLiterals;
-
-namespace {
-
-// How often an end looks again whether the dialogs' loops have returned.
-constexpr int endRetryMs = 50;
-
-} // namespace
 
 MenuHost::MenuHost(AppContext &context)
     : m_context(context)
@@ -156,13 +147,7 @@ void MenuHost::exitProgram()
 
 void MenuHost::endOnRequest()
 {
-    ModalDialogs::closeAll(ModalDialogs::Unanswered::AsDefault);
-    // A dialog's loop returns only after this; its caller may still change a book or open one.
-    if (QThread::currentThread()->loopLevel() > 1) {
-        QTimer::singleShot(endRetryMs, this, &MenuHost::endOnRequest);
-        return;
-    }
-    exitProgram();
+    ModalDialogs::closeAllThen(*this, [this] { exitProgram(); });
 }
 
 QWidget &MenuHost::owner()

@@ -5,11 +5,16 @@
 #include <QApplication>
 #include <QDialog>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
+#include <QTimer>
 
 #include <algorithm>
 
 namespace {
+
+// How often the closing looks again whether the dialogs' callers have gone on.
+constexpr int retryMs = 20;
 
 QList<QDialog *> shownModalDialogs()
 {
@@ -20,6 +25,40 @@ QList<QDialog *> shownModalDialogs()
             dialogs.append(dialog);
     }
     return dialogs;
+}
+
+QList<QPointer<QDialog>> closeShown()
+{
+    QList<QPointer<QDialog>> closed;
+    for (QDialog *dialog : shownModalDialogs()) {
+        if (BackgroundTask::isWaitDialog(*dialog))
+            continue;
+        // A question has no cancel of its own. The answer it proposes keeps what it asks about
+        // (the text kept from an earlier run comes back into the writer), which the lock or the
+        // end then keeps again as it keeps the rest.
+        auto *box = qobject_cast<QMessageBox *>(dialog);
+        if (box && box->defaultButton())
+            box->defaultButton()->click();
+        else
+            dialog->done(QDialog::Rejected);
+        closed.append(dialog);
+    }
+    return closed;
+}
+
+// The program's dialogs live as long as the prompter's call that shows them: one that is gone
+// has given its caller the answer, and the caller has gone on as far as the next event loop.
+void closeUntilCallersGoOn(
+    QObject &receiver, QList<QPointer<QDialog>> pending, const std::function<void()> &then)
+{
+    pending += closeShown();
+    pending.removeIf([](const QPointer<QDialog> &dialog) { return dialog.isNull(); });
+    if (pending.isEmpty()) {
+        then();
+        return;
+    }
+    QTimer::singleShot(retryMs, &receiver,
+        [&receiver, pending, then] { closeUntilCallersGoOn(receiver, pending, then); });
 }
 
 } // namespace
@@ -40,20 +79,9 @@ bool messageWaits()
         [](QDialog *dialog) { return qobject_cast<QMessageBox *>(dialog) != nullptr; });
 }
 
-void closeAll(Unanswered questions)
+void closeAllThen(QObject &receiver, std::function<void()> then)
 {
-    for (QDialog *dialog : shownModalDialogs()) {
-        if (BackgroundTask::isWaitDialog(*dialog))
-            continue;
-        auto *box = qobject_cast<QMessageBox *>(dialog);
-        if (questions == Unanswered::AsDefault && box && box->defaultButton()) {
-            box->defaultButton()->click();
-            continue;
-        }
-        // A question has no cancel of its own and ignores a close; done() ends it all the same,
-        // with no button clicked.
-        dialog->done(QDialog::Rejected);
-    }
+    closeUntilCallersGoOn(receiver, {}, then);
 }
 
 } // namespace ModalDialogs

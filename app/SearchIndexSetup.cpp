@@ -28,9 +28,7 @@ void ensure(AppContext &context, QWidget &owner, std::function<void()> then)
                 context.prompter().message(u"无法为全文搜索整理日记。\n%1\n"
                                            u"日记没有改变。全文搜索照样能用，只是慢一些；"
                                            u"下次登录时会再试一次。"_s.arg(outcome.error().text()));
-            // The idle lock may have closed the diary while the message waited.
-            if (context.isDiaryOpen())
-                then();
+            then();
         });
 }
 

@@ -7,6 +7,7 @@
 #include "app/ReaderLauncher.h"
 #include "app/WriterLauncher.h"
 #include "appearance/ClickableLabel.h"
+#include "format/Rtf.h"
 #include "platform/QtPrompter.h"
 #include "platform/RichTextBox.h"
 #include "reader/ReaderWindow.h"
@@ -22,6 +23,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QTest>
+#include <QTextDocument>
 #include <QWheelEvent>
 
 #include <functional>
@@ -43,11 +45,20 @@ const DatabaseKey &ownKey()
 
 class Program : public TestProgram
 {
+    static constexpr int seldom = 3600'000;
+
 public:
     // The lock's own timer looks so seldom that only the cases that wait for it see it.
-    explicit Program(int checkIntervalMs = 3600'000)
+    explicit Program(int checkIntervalMs = seldom)
         : host(new MenuHost(context))
         , lock(context, checkIntervalMs)
+    { }
+
+    // With the real dialogs of dialogs.
+    explicit Program(Prompter &dialogs)
+        : TestProgram(dialogs)
+        , host(new MenuHost(context))
+        , lock(context, seldom)
     { }
 
     // As a login leaves the program: the diary open with its key, the reader on screen. A fresh
@@ -116,6 +127,7 @@ private slots:
     void messageBoxPostponesTheLockForAMinute();
     void dialogsCloseAsCancelled_data();
     void dialogsCloseAsCancelled();
+    void questionLeftOpenOpensNothingOnTheLockedDiary();
     void workOnTheFilePostponesTheLockUntilItEnds();
     void timerLooksByItself();
     void initialPasswordIsNeverLocked();
@@ -281,18 +293,21 @@ void IdleLockTest::settingDecidesTheLimit()
 void IdleLockTest::messageBoxPostponesTheLockForAMinute_data()
 {
     QTest::addColumn<Dialog>("dialog");
+    QTest::addColumn<bool>("answer");
     QTest::newRow("message") << Dialog([](Prompter &p) {
         p.message(u"备份成功"_s);
-        return false;
-    });
-    // Neither answer is the user's: the question goes as if the second had been chosen.
-    QTest::newRow("question") << Dialog(
-        [](Prompter &p) { return p.ask(u"要恢复吗？"_s, u"恢复"_s, u"放弃"_s); });
+        return true;
+    }) << true;
+    // The answer it proposes keeps the text it offers back; the lock then keeps it again.
+    QTest::newRow("question") << Dialog([](Prompter &p) {
+        return p.ask(u"要恢复吗？"_s, u"恢复"_s, u"放弃"_s);
+    }) << true;
 }
 
 void IdleLockTest::messageBoxPostponesTheLockForAMinute()
 {
     QFETCH(Dialog, dialog);
+    QFETCH(bool, answer);
     Program program;
     program.logIn();
     QtPrompter prompter;
@@ -304,11 +319,11 @@ void IdleLockTest::messageBoxPostponesTheLockForAMinute()
         program.idleFor(1);
         leftOpen = closeModalDialog();
     });
-    const bool answer = dialog(prompter);
+    QCOMPARE(dialog(prompter), answer);
     QVERIFY(!lockedWithinTheMinute);
     QVERIFY(!leftOpen);
-    QVERIFY(program.locked());
-    QVERIFY(!answer);
+    // Once the caller has its answer and has gone on.
+    QTRY_VERIFY(program.locked());
 }
 
 void IdleLockTest::dialogsCloseAsCancelled_data()
@@ -347,7 +362,36 @@ void IdleLockTest::dialogsCloseAsCancelled()
     });
     QVERIFY(!dialog(prompter));
     QVERIFY(!leftOpen);
-    QVERIFY(program.locked());
+    QTRY_VERIFY(program.locked());
+}
+
+// The writer's question whether to take back text kept from an earlier run comes before the
+// writer opens: left open, it is answered as proposed, and what its caller opens then goes with
+// the rest of the books, its text kept again.
+void IdleLockTest::questionLeftOpenOpensNothingOnTheLockedDiary()
+{
+    QtPrompter dialogs;
+    Program program(dialogs);
+    program.logIn();
+    QTextDocument body(u"写到一半就走开了"_s);
+    RecoveryRecord earlier;
+    earlier.title = u"午后"_s;
+    earlier.body = Rtf::write(body);
+    QVERIFY(program.context.store().writeRecovery(earlier).ok());
+    QTimer::singleShot(0, [&] { program.idleFor(defaultLimit + 60); });
+    program.host->trigger(u"menu101"_s); // 记事
+
+    QTRY_VERIFY(program.locked());
+    const ProgramWindows &windows = program.context.windows();
+    QTRY_VERIFY(!shown(windows.writer));
+    QVERIFY(!shown(windows.reader));
+    const StoreResult<std::optional<RecoveryRecord>> kept
+        = DiaryStore(program.folder.paths().database(), ownKey()).readRecovery();
+    QVERIFY(kept && kept->has_value());
+    QCOMPARE((*kept)->title, u"午后"_s);
+    QTextDocument keptBody;
+    QVERIFY(Rtf::read((*kept)->body, keptBody));
+    QCOMPARE(keptBody.toPlainText(), u"写到一半就走开了"_s);
 }
 
 void IdleLockTest::workOnTheFilePostponesTheLockUntilItEnds()
