@@ -106,7 +106,8 @@ bool closeModalDialog()
 
 using Open = std::function<void(Program &)>;
 using Input = std::function<void(QWidget &)>;
-// Puts up a dialog of the program's and tells whether it answered anything.
+// Puts up a dialog of the program's and tells whether it answered anything (a message box: that
+// it was read).
 using Dialog = std::function<bool(Prompter &)>;
 
 } // namespace
@@ -293,21 +294,18 @@ void IdleLockTest::settingDecidesTheLimit()
 void IdleLockTest::messageBoxPostponesTheLockForAMinute_data()
 {
     QTest::addColumn<Dialog>("dialog");
-    QTest::addColumn<bool>("answer");
     QTest::newRow("message") << Dialog([](Prompter &p) {
         p.message(u"备份成功"_s);
         return true;
-    }) << true;
+    });
     // The answer it proposes keeps the text it offers back; the lock then keeps it again.
-    QTest::newRow("question") << Dialog([](Prompter &p) {
-        return p.ask(u"要恢复吗？"_s, u"恢复"_s, u"放弃"_s);
-    }) << true;
+    QTest::newRow("question") << Dialog(
+        [](Prompter &p) { return p.ask(u"要恢复吗？"_s, u"恢复"_s, u"放弃"_s); });
 }
 
 void IdleLockTest::messageBoxPostponesTheLockForAMinute()
 {
     QFETCH(Dialog, dialog);
-    QFETCH(bool, answer);
     Program program;
     program.logIn();
     QtPrompter prompter;
@@ -319,7 +317,7 @@ void IdleLockTest::messageBoxPostponesTheLockForAMinute()
         program.idleFor(1);
         leftOpen = closeModalDialog();
     });
-    QCOMPARE(dialog(prompter), answer);
+    QVERIFY(dialog(prompter));
     QVERIFY(!lockedWithinTheMinute);
     QVERIFY(!leftOpen);
     // Once the caller has its answer and has gone on.
