@@ -13,6 +13,7 @@
 #include "reader/ReaderWindow.h"
 #include "settings/SettingsCatalogue.h"
 #include "storage/PasswordKey.h"
+#include "support/CheapPasswordCost.h"
 #include "support/MouseEvents.h"
 #include "support/TestProgram.h"
 #include "writer/WriterWindow.h"
@@ -35,11 +36,11 @@ namespace {
 
 const QString password = u"秘密"_s;
 
-// The key of a diary under a password of its own; derived once, as each derivation costs tens of
-// megabytes and a fraction of a second.
+// The key of a diary under a password of its own, made at the cheapest cost, which the program's
+// logins use too.
 const DatabaseKey &ownKey()
 {
-    static const DatabaseKey key = *PasswordKey::fresh(password);
+    static const DatabaseKey key = *PasswordKey::fresh(password, cheapPasswordCost());
     return key;
 }
 
@@ -52,14 +53,18 @@ public:
     explicit Program(int checkIntervalMs = seldom)
         : host(new MenuHost(context))
         , lock(context, checkIntervalMs)
-    { }
+    {
+        context.setPasswordCost(cheapPasswordCost());
+    }
 
     // With the real dialogs of dialogs.
     explicit Program(Prompter &dialogs)
         : TestProgram(dialogs)
         , host(new MenuHost(context))
         , lock(context, seldom)
-    { }
+    {
+        context.setPasswordCost(cheapPasswordCost());
+    }
 
     // As a login leaves the program: the diary open with its key, the reader on screen. A fresh
     // diary is made with the key it is opened with.
