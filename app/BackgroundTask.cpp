@@ -99,6 +99,11 @@ BackgroundTask::~BackgroundTask()
     delete m_dialog.data();
 }
 
+bool BackgroundTask::isWaitDialog(const QWidget &window)
+{
+    return dynamic_cast<const WaitDialog *>(&window) != nullptr;
+}
+
 void BackgroundTask::showProgress()
 {
     const qint64 total = m_total;

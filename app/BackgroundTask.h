@@ -38,6 +38,9 @@ public:
 
     ~BackgroundTask() override;
 
+    // Whether window is the wait dialog of a task, which shows for as long as its work goes on.
+    static bool isWaitDialog(const QWidget &window);
+
 private:
     BackgroundTask(QWidget &owner, const QString &label, Finish finish, bool cancellable);
     void run(CancellableWork work);

@@ -2,14 +2,13 @@
 
 #include "app/AppContext.h"
 #include "app/CoverWindow.h"
+#include "app/ModalDialogs.h"
 #include "platform/Clock.h"
 #include "settings/SettingValue.h"
 #include "settings/SettingsCatalogue.h"
 
 #include <QApplication>
 #include <QEvent>
-
-#include <algorithm>
 
 namespace {
 
@@ -27,22 +26,14 @@ bool isInput(const QEvent &event)
     }
 }
 
-bool applicationModalShown()
-{
-    const QWidgetList windows = QApplication::topLevelWidgets();
-    return std::any_of(windows.cbegin(), windows.cend(), [](const QWidget *window) {
-        return window->isVisible() && window->windowModality() == Qt::ApplicationModal;
-    });
-}
-
 } // namespace
 
-IdleLock::IdleLock(AppContext &context, QObject *parent)
+IdleLock::IdleLock(AppContext &context, int intervalMs, QObject *parent)
     : QObject(parent)
     , m_context(context)
 {
     qApp->installEventFilter(this);
-    m_timer.setInterval(checkIntervalMs);
+    m_timer.setInterval(intervalMs);
     connect(&m_timer, &QTimer::timeout, this, &IdleLock::check);
     m_timer.start();
 }
@@ -73,9 +64,13 @@ void IdleLock::check()
         m_limitMinutes = readLimitMinutes();
         m_lastInput = now;
     }
-    if (!m_limitMinutes || double(m_lastInput.msecsTo(now)) < *m_limitMinutes * 60'000)
+    if (!m_limitMinutes || m_context.databaseKey().isBuiltIn() || m_locking)
         return;
-    if (applicationModalShown())
+    const double idleMs = double(m_lastInput.msecsTo(now));
+    const double limitMs = *m_limitMinutes * 60'000;
+    if (idleMs < limitMs || ModalDialogs::workWaits())
+        return;
+    if (idleMs < limitMs + double(messageGraceMs) && ModalDialogs::messageWaits())
         return;
     lock();
 }
@@ -96,6 +91,17 @@ std::optional<double> IdleLock::readLimitMinutes() const
 }
 
 void IdleLock::lock()
+{
+    m_locking = true;
+    ModalDialogs::closeAllThen(*this, [this] {
+        m_locking = false;
+        // Work a dialog's caller went on to start holds the key; the next look locks after it.
+        if (!ModalDialogs::workWaits())
+            leaveBooks();
+    });
+}
+
+void IdleLock::leaveBooks()
 {
     ProgramWindows &windows = m_context.windows();
     // On screen before the books close, so that the program never runs out of windows; showing it

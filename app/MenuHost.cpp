@@ -1,6 +1,7 @@
 #include "app/MenuHost.h"
 
 #include "app/AppContext.h"
+#include "app/ModalDialogs.h"
 #include "reader/ReaderWindow.h"
 #include "writer/WriterWindow.h"
 
@@ -136,6 +137,17 @@ void MenuHost::clearBooks()
         open->clearBody();
     if (ReaderWindow *open = reader())
         open->clearPageBody();
+}
+
+void MenuHost::exitProgram()
+{
+    clearBooks();
+    m_context.exitProgram();
+}
+
+void MenuHost::endOnRequest()
+{
+    ModalDialogs::closeAllThen(*this, [this] { exitProgram(); });
 }
 
 QWidget &MenuHost::owner()

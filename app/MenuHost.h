@@ -43,6 +43,13 @@ public:
     WriterWindow *writer() const;
     // Empties the writer's and the reader's page bodies, as leaving the books does.
     void clearBooks();
+    // What 退出 does: the books are left as every way out leaves them (what the writer held
+    // unsaved is kept for recovery) and every window closes, the last one ending the program.
+    void exitProgram();
+    // The same when the system asks the program to end, whatever is on screen: the dialogs that
+    // wait for an answer close as cancelled (a question with the answer it proposes), and the
+    // books are left once the code that opened those dialogs has gone on.
+    void endOnRequest();
 
 private:
     void build(const QString &name, const QList<MenuRow> &rows);

@@ -137,11 +137,7 @@ QList<MenuRow> mainMenu(MenuHost &host)
             Command, u"menu119"_s },
         { u"menu117"_s, u"关于"_s,
             [&host] { AboutDialog::showFor(host.context(), host.owner()); } },
-        { u"menu118"_s, u"退出"_s,
-            [&host] {
-                host.clearBooks();
-                host.context().exitProgram();
-            } },
+        { u"menu118"_s, u"退出"_s, [&host] { host.exitProgram(); } },
     };
 }
 

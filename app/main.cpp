@@ -10,6 +10,7 @@
 #include "platform/QtPrompter.h"
 #include "platform/SoundModule.h"
 #include "platform/SoundModulePlayer.h"
+#include "platform/TerminationSignals.h"
 #include "platform/Toolkit.h"
 #include "storage/DiaryTemporaries.h"
 
@@ -57,6 +58,10 @@ int main(int argc, char *argv[])
         [&context] { bringToFront(context.windows()); });
     MenuHost menuHost(context);
     IdleLock idleLock(context);
+    // A logout or shutdown ends the program as 退出 does, so that it leaves nothing behind.
+    TerminationSignals termination;
+    QObject::connect(
+        &termination, &TerminationSignals::requested, &menuHost, &MenuHost::endOnRequest);
 
     // The cover deletes itself when it closes; the program ends with its last window.
     (new CoverWindow(context))->show();

@@ -233,7 +233,7 @@ void TestEntryCommands::entryGoneSinceListed()
     QVERIFY(program.context.store().deleteEntry(entry.key).value());
     for (const QString &command : { u"menu201"_s, u"menu204"_s })
         program.host->trigger(command);
-    QCOMPARE(program.prompter.messages(), QStringList(2, EntryCommands::missingEntryMessage()));
+    QCOMPARE(program.prompter.messages(), QStringList(2, u"这篇日记已不在日记本中。"_s));
     QVERIFY(!program.writer());
     QCOMPARE(program.reader(), &reader);
 }
@@ -382,7 +382,7 @@ void TestEntryCommands::exportFailures_data()
     QTest::addColumn<bool>("cancelled");
     QTest::addColumn<QString>("target");
     QTest::addColumn<QStringList>("messages");
-    const QStringList failed { EntryCommands::exportFailedMessage() };
+    const QStringList failed { u"导出失败，目标文件只读或者已损坏，请更换文件名重试。"_s };
     // /proc takes no new files, even from the superuser a build may run as.
     QTest::newRow("read-only folder") << false << u"/proc/日记.rtf"_s << failed;
     QTest::newRow("missing folder") << false << u"没有的文件夹/日记.rtf"_s << failed;

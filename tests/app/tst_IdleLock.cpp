@@ -7,18 +7,24 @@
 #include "app/ReaderLauncher.h"
 #include "app/WriterLauncher.h"
 #include "appearance/ClickableLabel.h"
+#include "format/Rtf.h"
+#include "platform/QtPrompter.h"
 #include "platform/RichTextBox.h"
 #include "reader/ReaderWindow.h"
 #include "settings/SettingsCatalogue.h"
+#include "storage/PasswordKey.h"
+#include "support/CheapPasswordCost.h"
 #include "support/MouseEvents.h"
 #include "support/TestProgram.h"
 #include "writer/WriterWindow.h"
 
+#include <QDialog>
 #include <QLineEdit>
 #include <QMenu>
-#include <QMessageBox>
+#include <QPrinter>
 #include <QPushButton>
 #include <QTest>
+#include <QTextDocument>
 #include <QWheelEvent>
 
 #include <functional>
@@ -28,17 +34,43 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
+const QString password = u"秘密"_s;
+
+// The key of a diary under a password of its own, made at the cheapest cost, which the program's
+// logins use too.
+const DatabaseKey &ownKey()
+{
+    static const DatabaseKey key = *PasswordKey::fresh(password, cheapPasswordCost());
+    return key;
+}
+
 class Program : public TestProgram
 {
-public:
-    Program()
-        : host(new MenuHost(context))
-    { }
+    static constexpr int seldom = 3600'000;
 
-    // As a login leaves the program: the diary open with its key, the reader on screen.
-    ReaderWindow &logIn()
+public:
+    // The lock's own timer looks so seldom that only the cases that wait for it see it.
+    explicit Program(int checkIntervalMs = seldom)
+        : host(new MenuHost(context))
+        , lock(context, checkIntervalMs)
     {
-        context.openDiary(DatabaseKey::builtIn());
+        context.setPasswordCost(cheapPasswordCost());
+    }
+
+    // With the real dialogs of dialogs.
+    explicit Program(Prompter &dialogs)
+        : TestProgram(dialogs)
+        , host(new MenuHost(context))
+        , lock(context, seldom)
+    {
+        context.setPasswordCost(cheapPasswordCost());
+    }
+
+    // As a login leaves the program: the diary open with its key, the reader on screen. A fresh
+    // diary is made with the key it is opened with.
+    ReaderWindow &logIn(const DatabaseKey &key = ownKey())
+    {
+        context.openDiary(key);
         ReaderWindow &reader = ReaderLauncher::showReader(context);
         lock.check();
         return reader;
@@ -57,7 +89,7 @@ public:
     bool locked() { return !context.isDiaryOpen() && cover() && cover()->isVisible(); }
 
     MenuHost *host;
-    IdleLock lock { context };
+    IdleLock lock;
 };
 
 constexpr qint64 defaultLimit = 10 * 60;
@@ -67,10 +99,21 @@ bool shown(const QPointer<QWidget> &window)
     return window && window->isVisible();
 }
 
+// Takes away an application-modal dialog the lock left on screen, so that a case ends either way;
+// true when there was one.
+bool closeModalDialog()
+{
+    auto *left = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+    if (left)
+        left->done(QDialog::Rejected);
+    return left != nullptr;
+}
+
 using Open = std::function<void(Program &)>;
 using Input = std::function<void(QWidget &)>;
-// Puts up an application-modal dialog, runs whileUp while it is there and takes it away.
-using Modal = std::function<void(Program &, const std::function<void()> &whileUp)>;
+// Puts up a dialog of the program's and tells whether it answered anything (a message box: that
+// it was read).
+using Dialog = std::function<bool(Prompter &)>;
 
 } // namespace
 
@@ -86,8 +129,14 @@ private slots:
     void inputPutsTheLockOff();
     void settingDecidesTheLimit_data();
     void settingDecidesTheLimit();
-    void applicationModalDialogPostponesTheLock_data();
-    void applicationModalDialogPostponesTheLock();
+    void messageBoxPostponesTheLockForAMinute_data();
+    void messageBoxPostponesTheLockForAMinute();
+    void dialogsCloseAsCancelled_data();
+    void dialogsCloseAsCancelled();
+    void questionLeftOpenOpensNothingOnTheLockedDiary();
+    void workOnTheFilePostponesTheLockUntilItEnds();
+    void timerLooksByItself();
+    void initialPasswordIsNeverLocked();
     void nothingHappensWhileTheDiaryIsClosed();
     void atTheCoverOnlyTheKeyIsForgotten();
     void clockSetBackDoesNotPutTheLockOff();
@@ -97,10 +146,11 @@ void IdleLockTest::idleTimeClosesTheDiaryAndItsWindows_data()
 {
     QTest::addColumn<Open>("open");
     QTest::addColumn<int>("opened"); // of the windows that work on the diary
-    QTest::newRow("reader, category manager, delete confirmation, main menu") << Open(
+    QTest::newRow("reader, category manager, delete confirmation, 导出成书, main menu") << Open(
         [](Program &p) {
             p.host->trigger(u"menu103"_s); // 编辑分类
             p.host->trigger(u"menu202"_s); // 删除
+            p.host->trigger(u"menu114"_s); // 导出成书
             p.host->menu(u"menu1"_s).popup({ 100, 100 });
         }) << 3;
     QTest::newRow("writer, change password, about, compact") << Open([](Program &p) {
@@ -131,10 +181,16 @@ void IdleLockTest::idleTimeClosesTheDiaryAndItsWindows()
     program.idleFor(1);
 
     QVERIFY(program.locked());
-    for (const QPointer<QWidget> &window : diaryWindows)
-        QTRY_VERIFY(!shown(window));
-    QVERIFY(!QApplication::activePopupWidget());
-    // The designers show no part of the diary; what they are designing stays.
+    // The designers show no part of the diary; what they are designing stays. Every other window
+    // goes, 导出成书 too, which is modal over its book alone.
+    const auto othersShown = [&] {
+        const QWidgetList shownNow = QApplication::topLevelWidgets();
+        return std::count_if(shownNow.cbegin(), shownNow.cend(), [&](const QWidget *window) {
+            return window->isVisible() && window != program.cover()
+                && window != windows.contentsDesigner;
+        });
+    };
+    QTRY_COMPARE(othersShown(), 0);
     QVERIFY(shown(windows.contentsDesigner));
     QVERIFY(program.prompter.messages().isEmpty());
     // The way back is the login.
@@ -156,9 +212,9 @@ void IdleLockTest::unsavedWritingIsOfferedAfterTheNextLogin()
     program.cover()->findChild<ClickableLabel *>(u"Label5"_s)->click();
     auto *login = qobject_cast<LoginDialog *>(program.context.windows().login.data());
     QVERIFY(login);
-    login->findChild<QLineEdit *>(u"Text1"_s)->setText(u"574"_s);
+    login->findChild<QLineEdit *>(u"Text1"_s)->setText(password);
     login->findChild<QPushButton *>(u"Command1"_s)->click();
-    QVERIFY(shown(program.context.windows().reader));
+    QTRY_VERIFY(shown(program.context.windows().reader));
 
     program.prompter.queueAnswer(true);
     program.host->trigger(u"menu101"_s); // 记事
@@ -240,52 +296,152 @@ void IdleLockTest::settingDecidesTheLimit()
     QVERIFY(program.locked());
 }
 
-void IdleLockTest::applicationModalDialogPostponesTheLock_data()
+void IdleLockTest::messageBoxPostponesTheLockForAMinute_data()
 {
-    QTest::addColumn<Modal>("modal");
-    QTest::newRow("message box in its own event loop")
-        << Modal([](Program &p, const std::function<void()> &whileUp) {
-               QMessageBox box(QMessageBox::Information, u"Vellumine"_s, u"备份成功"_s,
-                   QMessageBox::Ok, p.context.windows().reader);
-               QTimer::singleShot(0, &box, [&] {
-                   whileUp();
-                   box.accept();
-               });
-               box.exec();
-           });
-    QTest::newRow("wait of a backup")
-        << Modal([](Program &p, const std::function<void()> &whileUp) {
-               std::promise<void> release;
-               std::shared_future<void> released = release.get_future().share();
-               bool finished = false;
-               BackgroundTask::start(
-                   *p.context.windows().reader, u"正在备份"_s,
-                   [released](const DiaryMaintenance::Progress &) {
-                       released.wait();
-                       return StoreStatus(Done {});
-                   },
-                   [&finished](const StoreStatus &) { finished = true; });
-               whileUp();
-               release.set_value();
-               QTRY_VERIFY(finished);
-           });
+    QTest::addColumn<Dialog>("dialog");
+    QTest::newRow("message") << Dialog([](Prompter &p) {
+        p.message(u"备份成功"_s);
+        return true;
+    });
+    // The answer it proposes keeps the text it offers back; the lock then keeps it again.
+    QTest::newRow("question") << Dialog(
+        [](Prompter &p) { return p.ask(u"要恢复吗？"_s, u"恢复"_s, u"放弃"_s); });
 }
 
-void IdleLockTest::applicationModalDialogPostponesTheLock()
+void IdleLockTest::messageBoxPostponesTheLockForAMinute()
 {
-    QFETCH(Modal, modal);
+    QFETCH(Dialog, dialog);
     Program program;
     program.logIn();
-    bool lockedMeanwhile = true;
-    modal(program, [&] {
-        program.idleFor(defaultLimit + 60);
-        lockedMeanwhile = !program.context.isDiaryOpen() || !program.context.windows().reader;
+    QtPrompter prompter;
+    bool lockedWithinTheMinute = true;
+    bool leftOpen = false;
+    QTimer::singleShot(0, [&] {
+        program.idleFor(defaultLimit + 59);
+        lockedWithinTheMinute = !program.context.isDiaryOpen();
+        program.idleFor(1);
+        leftOpen = closeModalDialog();
     });
-    QVERIFY(!lockedMeanwhile);
-    QVERIFY(!QApplication::activeModalWidget());
+    QVERIFY(dialog(prompter));
+    QVERIFY(!lockedWithinTheMinute);
+    QVERIFY(!leftOpen);
+    // Once the caller has its answer and has gone on.
+    QTRY_VERIFY(program.locked());
+}
+
+void IdleLockTest::dialogsCloseAsCancelled_data()
+{
+    QTest::addColumn<Dialog>("dialog");
+    QTest::newRow("font") << Dialog([](Prompter &p) {
+        return p.chooseFont({ u"宋体"_s, 12 }).has_value();
+    });
+    QTest::newRow("colour") << Dialog(
+        [](Prompter &p) { return p.chooseColour(Qt::red).has_value(); });
+    QTest::newRow("open a file") << Dialog([](Prompter &p) {
+        return p.openFile(u"将该数据还原"_s, u"数据文件(.mybak)|*.mybak|"_s).has_value();
+    });
+    QTest::newRow("save a file") << Dialog([](Prompter &p) {
+        return p.saveFile(u"将日记导出成书"_s, u"PDF文件(.pdf)|*.pdf|"_s).has_value();
+    });
+    QTest::newRow("password of a backup") << Dialog([](Prompter &p) {
+        return p.askPassword(u"还原数据"_s, u"请输入当时的密码："_s).has_value();
+    });
+    QTest::newRow("printer") << Dialog([](Prompter &p) {
+        QPrinter printer;
+        return p.choosePrinter(printer);
+    });
+}
+
+void IdleLockTest::dialogsCloseAsCancelled()
+{
+    QFETCH(Dialog, dialog);
+    Program program;
+    program.logIn();
+    QtPrompter prompter;
+    bool leftOpen = false;
+    QTimer::singleShot(0, [&] {
+        program.idleFor(defaultLimit);
+        leftOpen = closeModalDialog();
+    });
+    QVERIFY(!dialog(prompter));
+    QVERIFY(!leftOpen);
+    QTRY_VERIFY(program.locked());
+}
+
+// The writer's question whether to take back text kept from an earlier run comes before the
+// writer opens: left open, it is answered as proposed, and what its caller opens then goes with
+// the rest of the books, its text kept again.
+void IdleLockTest::questionLeftOpenOpensNothingOnTheLockedDiary()
+{
+    QtPrompter dialogs;
+    Program program(dialogs);
+    program.logIn();
+    QTextDocument body(u"写到一半就走开了"_s);
+    RecoveryRecord earlier;
+    earlier.title = u"午后"_s;
+    earlier.body = Rtf::write(body);
+    QVERIFY(program.context.store().writeRecovery(earlier).ok());
+    QTimer::singleShot(0, [&] { program.idleFor(defaultLimit + 60); });
+    program.host->trigger(u"menu101"_s); // 记事
+
+    QTRY_VERIFY(program.locked());
+    const ProgramWindows &windows = program.context.windows();
+    QTRY_VERIFY(!shown(windows.writer));
+    QVERIFY(!shown(windows.reader));
+    const StoreResult<std::optional<RecoveryRecord>> kept
+        = DiaryStore(program.folder.paths().database(), ownKey()).readRecovery();
+    QVERIFY(kept && kept->has_value());
+    QCOMPARE((*kept)->title, u"午后"_s);
+    QTextDocument keptBody;
+    QVERIFY(Rtf::read((*kept)->body, keptBody));
+    QCOMPARE(keptBody.toPlainText(), u"写到一半就走开了"_s);
+}
+
+void IdleLockTest::workOnTheFilePostponesTheLockUntilItEnds()
+{
+    Program program;
+    program.logIn();
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    bool finished = false;
+    BackgroundTask::start(
+        *program.context.windows().reader, u"正在备份"_s,
+        [released](const DiaryMaintenance::Progress &) {
+            released.wait();
+            return StoreStatus(Done {});
+        },
+        [&finished](const StoreStatus &) { finished = true; });
+    program.idleFor(defaultLimit + 24 * 3600);
+    QVERIFY(program.context.isDiaryOpen());
+    QVERIFY(shown(program.context.windows().reader));
+    release.set_value();
+    QTRY_VERIFY(finished);
     // Gone without input, as a finished task's wait goes: the lock comes at the next look.
     program.lock.check();
     QVERIFY(program.locked());
+}
+
+void IdleLockTest::timerLooksByItself()
+{
+    Program program(10);
+    program.context.openDiary(ownKey());
+    ReaderLauncher::showReader(program.context);
+    // Each look of the wait moves the clock on by the limit; only the lock's own timer looks at
+    // the clock in between.
+    const auto idleAndSee = [&program] {
+        program.clock.set(program.clock.now().addSecs(defaultLimit));
+        return program.locked();
+    };
+    QTRY_VERIFY(idleAndSee());
+}
+
+void IdleLockTest::initialPasswordIsNeverLocked()
+{
+    Program program;
+    program.logIn(DatabaseKey::builtIn());
+    program.idleFor(366 * 24 * 3600);
+    QVERIFY(program.context.isDiaryOpen());
+    QVERIFY(shown(program.context.windows().reader));
 }
 
 void IdleLockTest::nothingHappensWhileTheDiaryIsClosed()

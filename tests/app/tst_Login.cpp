@@ -2,7 +2,6 @@
 #include "app/ChangePasswordDialog.h"
 #include "app/CoverWindow.h"
 #include "app/LoginDialog.h"
-#include "app/RememberedPassword.h"
 #include "appearance/ClickableLabel.h"
 #include "format/Rtf.h"
 #include "storage/DiaryMaintenance.h"
@@ -584,7 +583,10 @@ void LoginTest::rememberedPasswordOfProtectedDiary()
     QCOMPARE(child<QCheckBox>(next, u"Check1"_s).isChecked(), available);
     // The desktop without a keeper is told once, and the password is in no file of the program.
     QCOMPARE(program.prompter.messages(),
-        available ? QStringList() : QStringList { RememberedPassword::unavailableMessage() });
+        available
+            ? QStringList()
+            : QStringList {
+                u"无法记住密码：这个桌面没有可用的密码保管服务（Secret Service）。下次登录时请重新输入密码。"_s });
     for (const QString &file : QDir(program.folder.paths().userFolder()).entryList(QDir::Files))
         QVERIFY(!TempAppFolder::readFile(program.folder.paths().userFolder() + u'/' + file)
                      .contains(u"心里话"_s.toUtf8()));

@@ -260,7 +260,8 @@ void StartupTest::unreadableSettingsFileIsToldOnceAndShowsTheDefaults()
     CoverWindow cover(f.context);
     CoverWindow defaults(withoutFile.context);
 
-    QCOMPARE(f.prompter.messages(), QStringList { SettingsFile::readFailureMessage() });
+    QCOMPARE(f.prompter.messages(),
+        QStringList { u"从ini文件读取数据时出现异常，请检查是否删除或移动了该文件！"_s });
     for (const QString &name : { u"Label1"_s, u"Label2"_s, u"Label3"_s, u"Label5"_s, u"Label6"_s })
         QCOMPARE(lookOf(text(cover, name)), lookOf(text(defaults, name)));
     QCOMPARE(text(cover, u"Label5"_s).text(), u"打开"_s);

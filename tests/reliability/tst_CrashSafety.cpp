@@ -27,6 +27,17 @@ namespace {
 
 const QString childSwitch = u"--save-until-killed"_s;
 constexpr int poolSize = 48;
+// Enough kills to catch a save that can be torn: a diary whose journal was off or kept in memory
+// was damaged by the 49th kill at the latest, in 24 runs. The soak run sets VELLUMINE_KILLS to
+// many more.
+constexpr int defaultKills = 100;
+
+int killCount()
+{
+    bool given = false;
+    const int kills = qEnvironmentVariableIntValue("VELLUMINE_KILLS", &given);
+    return given && kills > 0 ? kills : defaultKills;
+}
 
 QDate dateOf(int number)
 {
@@ -144,14 +155,16 @@ void CrashSafety::killedSavesLoseNothingReturned()
     std::mt19937 random(20261212);
     QElapsedTimer elapsed;
     elapsed.start();
-    int kills = 0;
-    // A thousand kills, unless a slow machine would run past the test's time limit.
-    for (; kills < 1000 && elapsed.elapsed() < 200'000; ++kills) {
+    const int kills = killCount();
+    for (int kill = 0; kill < kills; ++kill) {
         QProcess child;
         child.start(QCoreApplication::applicationFilePath(),
             { childSwitch, file, QString::number(confirmed.size()), QString::number(random()) });
         QVERIFY(child.waitForReadyRead(10'000));
         QCOMPARE(child.readLine(), QByteArray("ready\n"));
+        // Killed at a random moment of its saves, once the first has returned: the moments
+        // before it, opening the file, write nothing.
+        QVERIFY(child.canReadLine() || child.waitForReadyRead(10'000));
         QThread::usleep(random() % 25'000);
         child.kill();
         QVERIFY(child.waitForFinished(10'000));
@@ -185,7 +198,6 @@ void CrashSafety::killedSavesLoseNothingReturned()
     }
     qInfo("%d kills, %lld entries, %lld ms", kills, qlonglong(confirmed.size()),
         qlonglong(elapsed.elapsed()));
-    QVERIFY(kills >= 100);
 }
 
 int main(int argc, char **argv)

@@ -21,6 +21,11 @@ public:
         : context(folder.paths(), prompter, secrets, clock, player)
     { }
 
+    // A program whose dialogs are dialogs', which outlives it, instead of scripted ones.
+    explicit TestProgram(Prompter &dialogs)
+        : context(folder.paths(), dialogs, secrets, clock, sound)
+    { }
+
     ~TestProgram()
     {
         for (const QPointer<QWidget> &window : context.windows().inClosingOrder())
