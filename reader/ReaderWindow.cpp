@@ -8,7 +8,6 @@
 #include "platform/SoundPlayer.h"
 #include "reader/ContentsPage.h"
 #include "reader/EntryPage.h"
-#include "reader/ListLabels.h"
 #include "reader/Marking.h"
 #include "reader/OnThisDay.h"
 #include "reader/WordMarks.h"
@@ -127,7 +126,7 @@ void ReaderWindow::start()
     QPalette palette = m_searchBox->palette();
     palette.setColor(QPalette::Base, pageColour(Skin::readerColourPoint));
     m_searchBox->setPalette(palette);
-    chooseFilter(0);
+    chooseFilter(ListLabels::Filter::Frequent);
     loadCategoryLabels();
 }
 
@@ -171,18 +170,26 @@ void ReaderWindow::loadCategoryLabels()
     m_lists->setCategoryNames(*names);
 }
 
-void ReaderWindow::chooseFilter(int filter)
+void ReaderWindow::chooseFilter(ListLabels::Filter filter)
 {
     m_lists->markFilter(filter);
+    showList(filterList(filter), Failure::Report);
+}
+
+EntryList ReaderWindow::filterList(ListLabels::Filter filter) const
+{
     const SortOrder order = m_services.sortOrder;
-    if (filter == ListLabels::onThisDayFilter) {
-        const QString days = OnThisDay::dayList(m_services.clock.now().date());
-        showList(EntryList::onThisDay(days, order), Failure::Report);
-        return;
+    switch (filter) {
+    case ListLabels::Filter::Frequent:
+        return EntryList::frequent(order);
+    case ListLabels::Filter::All:
+        return EntryList::all(order);
+    case ListLabels::Filter::Uncategorised:
+        return EntryList::uncategorised(order);
+    case ListLabels::Filter::OnThisDay:
+        return EntryList::onThisDay(OnThisDay::dayList(m_services.clock.now().date()), order);
     }
-    const EntryList lists[]
-        = { EntryList::frequent(order), EntryList::all(order), EntryList::uncategorised(order) };
-    showList(lists[filter], Failure::Report);
+    Q_UNREACHABLE();
 }
 
 void ReaderWindow::chooseCategory(int category)
