@@ -592,6 +592,13 @@ void TestReaderWindow::onThisDay_data()
         << QDate(2026, 6, 14)
         << QList<QDate> { QDate(2023, 6, 16), QDate(2023, 6, 17), QDate(2023, 6, 18) }
         << QStringList { u"2023-06-16"_s, u"2023-06-17"_s };
+    // 22 March 2023 is 闰二月初一, the twin of 20 February in the same year.
+    QTest::newRow("nothing of today's year, today's own entries as little as a leap month's twin")
+        << QDate(2023, 3, 22)
+        << QList<QDate> { QDate(2022, 3, 22), QDate(2023, 2, 20), QDate(2023, 3, 22) }
+        << QStringList { u"2022-03-22"_s };
+    QTest::newRow("only today's own entry")
+        << QDate(2026, 8, 8) << QList<QDate> { QDate(2026, 8, 8) } << QStringList {};
     QTest::newRow("nothing on this day")
         << QDate(2026, 8, 8) << QList<QDate> { QDate(2025, 8, 9), QDate(2026, 8, 7) }
         << QStringList {};
