@@ -178,6 +178,7 @@ private slots:
     void search();
     void blankSearchChangesNothing();
     void searchEverywhere();
+    void fullTextShowsTheFirstMark();
     void onThisDay_data();
     void onThisDay();
     void contentsPagesReachTheWholeList();
@@ -561,6 +562,35 @@ void TestReaderWindow::searchEverywhere()
     f.click(u"Label3"_s);
     QVERIFY(f.sound.played().isEmpty());
     QCOMPARE(f.captions().size(), 3);
+}
+
+// In an entry longer than the page, the page opens where the word is first found, whichever
+// entry of the list it is.
+void TestReaderWindow::fullTextShowsTheFirstMark()
+{
+    Fixture f;
+    QString text;
+    for (int line = 1; line <= 300; ++line)
+        text += line == 150 || line == 300 ? u"西湖的雪\n"_s : u"平常的一天\n"_s;
+    f.addEntry(1, u"长"_s, QString(), u"1"_s, rtfOf(text));
+    f.addEntry(2, u"也长"_s, QString(), u"1"_s, rtfOf(u"湖西\n"_s.repeated(80) + text));
+    ReaderWindow &reader = f.open();
+    reader.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&reader));
+    const auto firstMarkAlone = [&reader] {
+        const RichTextBox &page = reader.pageBody();
+        const QList<QTextEdit::ExtraSelection> marks = page.extraSelections();
+        const QRect shown = page.viewport()->rect();
+        return marks.size() == 2 && shown.contains(page.cursorRect(marks[0].cursor))
+            && !shown.contains(page.cursorRect(marks[1].cursor));
+    };
+    reader.findChild<QLineEdit *>(u"Text1"_s)->setText(u"西湖"_s);
+    f.click(u"Label3"_s);
+    QVERIFY(firstMarkAlone());
+    f.click(u"my(1)"_s);
+    QVERIFY(firstMarkAlone());
+    f.click(u"my(0)"_s);
+    QVERIFY(firstMarkAlone());
 }
 
 void TestReaderWindow::onThisDay_data()
