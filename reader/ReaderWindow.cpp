@@ -112,6 +112,7 @@ void ReaderWindow::setupSearch()
     m_searchBox = new QLineEdit(this);
     m_searchBox->setObjectName(u"Text1"_s);
     m_searchBox->setGeometry(40, 554, 150, 22);
+    m_searchBox->setMaxLength(int(EntryList::longestWord));
     ClickableLabel *run = commandLabel(u"Label2"_s, u"搜索"_s, { 196, 556, 36, 18 });
     connect(run, &ClickableLabel::clicked, this, &ReaderWindow::search);
     ClickableLabel *everywhere = commandLabel(u"Label3"_s, u"全文"_s, { 236, 556, 36, 18 });
@@ -214,7 +215,7 @@ void ReaderWindow::searchEverywhere()
 
 void ReaderWindow::searchFor(EntryList (*list)(const QString &, SortOrder), Failure failure)
 {
-    const QString word = m_searchBox->text().trimmed();
+    const QString word = EntryList::searchWord(m_searchBox->text());
     if (word.isEmpty())
         return;
     m_lists->unmarkAll();

@@ -65,7 +65,7 @@ private:
     void chooseCategory(int category);
     void search();
     void searchEverywhere();
-    // The list of the search box's word, blanks around it left out; nothing for a blank box.
+    // The list of the search box's word as a search looks for it; nothing for a box without one.
     void searchFor(EntryList (*list)(const QString &, SortOrder), Failure failure);
     void showList(const EntryList &list, Failure failure);
     static QString emptyListNotice(const EntryList &list);

@@ -181,15 +181,24 @@ StoreResult<QList<EntrySummary>> searchEverywhere(DiaryStore &store, const Entry
     return *page;
 }
 
+// The list's word as a search looks for it, whoever made the list: the word's length sets what a
+// search costs, and the index cannot take every character.
+StoreResult<QList<EntrySummary>> search(DiaryStore &store, const EntryList &list)
+{
+    EntryList searched = list;
+    searched.value = EntryList::searchWord(list.value);
+    return list.kind == EntryList::Kind::Search ? searchTitles(store, searched)
+                                                : searchEverywhere(store, searched);
+}
+
 } // namespace
 
 StoreResult<QList<EntrySummary>> read(DiaryStore &store, const EntryList &list)
 {
     switch (list.kind) {
     case EntryList::Kind::Search:
-        return searchTitles(store, list);
     case EntryList::Kind::FullText:
-        return searchEverywhere(store, list);
+        return search(store, list);
     case EntryList::Kind::Frequent:
     case EntryList::Kind::All:
     case EntryList::Kind::Uncategorised:

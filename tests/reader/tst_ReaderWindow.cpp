@@ -179,6 +179,9 @@ private slots:
     void blankSearchChangesNothing();
     void searchEverywhere();
     void fullTextShowsTheFirstMark();
+    void controlCharactersInTheWord_data();
+    void controlCharactersInTheWord();
+    void longWordIsCutAtTheBox();
     void onThisDay_data();
     void onThisDay();
     void contentsPagesReachTheWholeList();
@@ -591,6 +594,65 @@ void TestReaderWindow::fullTextShowsTheFirstMark()
     QVERIFY(firstMarkAlone());
     f.click(u"my(0)"_s);
     QVERIFY(firstMarkAlone());
+}
+
+void TestReaderWindow::controlCharactersInTheWord_data()
+{
+    QTest::addColumn<QString>("typed");
+    // The titles each command lists: with a word of nothing, the list shown before, 常用.
+    QTest::addColumn<QStringList>("titles");
+    QTest::addColumn<QStringList>("everywhere");
+    const QStringList west { u"西湖"_s };
+    const QStringList westEverywhere { u"西湖"_s, u"雪"_s };
+    const QStringList frequent { u"西湖"_s, u"西\t湖"_s, u"雪"_s };
+    QTest::newRow("NUL") << u"西\0湖"_s << west << westEverywhere;
+    QTest::newRow("tab, matched as it is")
+        << u"西\t湖"_s << QStringList { u"西\t湖"_s } << QStringList { u"西\t湖"_s };
+    QTest::newRow("line break") << u"西\n湖"_s << west << westEverywhere;
+    QTest::newRow("other controls") << u"西\x01\x1b湖\x7f\u0085"_s << west << westEverywhere;
+    QTest::newRow("mixed, blanks around") << u" \0西湖\r\n\t"_s << west << westEverywhere;
+    QTest::newRow("controls only") << u"\0\x01\n\x1f"_s << frequent << frequent;
+}
+
+// A word is one line of text: a control character is left out, or found as it is where entries
+// hold it (the tab), and nothing the word holds makes the diary seem damaged.
+void TestReaderWindow::controlCharactersInTheWord()
+{
+    QFETCH(QString, typed);
+    QFETCH(QStringList, titles);
+    QFETCH(QStringList, everywhere);
+    for (const QString &command : { u"Label2"_s, u"Label3"_s }) {
+        Fixture f;
+        f.addEntry(1, u"西湖"_s, QString(), u"1"_s, rtfOf(u"在家读书"_s));
+        f.addEntry(2, u"西\t湖"_s, QString(), u"1"_s, rtfOf(u"平常的一天"_s));
+        f.addEntry(3, u"雪"_s, QString(), u"1"_s, rtfOf(u"西湖的雪"_s));
+        ReaderWindow &reader = f.open();
+        reader.findChild<QLineEdit *>(u"Text1"_s)->setText(typed);
+        f.click(command);
+        QStringList shown;
+        for (const QString &caption : f.captions())
+            shown.append(caption.mid(dateOf(1).size() + leader().size()));
+        QCOMPARE(shown, command == u"Label2"_s ? titles : everywhere);
+        QCOMPARE(f.prompter.messages(), QStringList {});
+    }
+}
+
+// A text pasted into the search box is kept to the length of the longest word, which a search
+// then looks for.
+void TestReaderWindow::longWordIsCutAtTheBox()
+{
+    Fixture f;
+    const QString sentence = u"春江潮水连海平，海上明月共潮生。"_s.repeated(10);
+    f.addEntry(1, u"春江"_s, QString(), u"1"_s, rtfOf(sentence));
+    f.addEntry(2, u"短的"_s, QString(), u"1"_s, rtfOf(sentence.left(99)));
+    ReaderWindow &reader = f.open();
+    auto *box = reader.findChild<QLineEdit *>(u"Text1"_s);
+    box->insert(sentence.repeated(205).left(32767));
+    QCOMPARE(box->text(), sentence.left(100));
+    f.click(u"Label3"_s);
+    QCOMPARE(f.captions().size(), 1);
+    QCOMPARE(reader.searchResult()->value, sentence.left(100));
+    QCOMPARE(f.prompter.messages(), QStringList {});
 }
 
 void TestReaderWindow::onThisDay_data()

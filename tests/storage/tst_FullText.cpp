@@ -8,6 +8,7 @@
 #include "storage/Sqlite.h"
 #include "support/TempAppFolder.h"
 
+#include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QTest>
@@ -113,6 +114,7 @@ private slots:
     void findsWords_data();
     void findsWords();
     void indexFollowsEveryChange();
+    void refusedQueryIsNotTheFilesFault();
     void compactionAndReencryptionKeepTheIndex();
     void olderBackupGetsItsIndexBuilt();
     void failedBuildLeavesDiary();
@@ -235,6 +237,29 @@ void FullTextTest::indexFollowsEveryChange()
     QCOMPARE(search(*m_store, u"苏堤"_s), QStringList { u"20260103080000"_s });
     QCOMPARE(search(*m_store, u"平湖秋月"_s), QStringList { u"20260103080000"_s });
     QCOMPARE(search(*m_store, u"灵隐寺"_s), QStringList {});
+}
+
+// Whatever word reaches the index as it is, a query the index refuses says so without naming the
+// diary file as damaged; the lists themselves look for the word without what no line holds.
+void FullTextTest::refusedQueryIsNotTheFilesFault()
+{
+    fillFixture();
+    const QString path = m_folder->paths().database();
+    Sqlite::Connection connection;
+    QVERIFY(connection.open(path, DatabaseKey::builtIn(), false));
+    Sqlite::Statement query(connection, QueryCatalogue::fullTextIds);
+    query.bind(1, FullText::matchExpression(u"西\0湖"_s));
+    QCOMPARE(query.step(), Sqlite::Statement::Step::Error);
+    const StoreError error = StoreError::fromEngine(path, connection.failure());
+    QCOMPARE(error.kind, StoreError::Kind::Query);
+    QVERIFY(!error.text().contains(QDir::toNativeSeparators(path)));
+    QCOMPARE(
+        search(*m_store, u"西\0湖"_s), (QStringList { u"20260101080000"_s, u"20260103080000"_s }));
+    // A word longer than a search looks for is looked for by its beginning, so that what it costs
+    // stays bounded however long the word.
+    const QString sentence = u"西湖边散步"_s.repeated(20) + u"。"_s;
+    QVERIFY(m_store->insertEntry(entry(u"20260201080000"_s, u"长"_s, sentence)).ok());
+    QCOMPARE(search(*m_store, sentence.repeated(300)), QStringList { u"20260201080000"_s });
 }
 
 void FullTextTest::compactionAndReencryptionKeepTheIndex()
