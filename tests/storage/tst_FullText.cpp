@@ -118,6 +118,7 @@ private slots:
     void compactionAndReencryptionKeepTheIndex();
     void olderBackupGetsItsIndexBuilt();
     void failedBuildLeavesDiary();
+    void mergeThatCannotRunIsSkippedAndSaid();
     void indexAgreesWithReadingEveryEntry();
     void titleSearchAgreesWithReadingEveryTitle_data();
     void titleSearchAgreesWithReadingEveryTitle();
@@ -325,6 +326,31 @@ void FullTextTest::failedBuildLeavesDiary()
     QVERIFY(writer.execute("ROLLBACK"));
     QCOMPARE(TempAppFolder::readFile(path), before);
     QCOMPARE(search(*m_store, u"杭州"_s), QStringList { u"20260103080000"_s });
+}
+
+// The merge of the index's parts reports failing to start as a build does, and a compaction goes
+// on without it and says so.
+void FullTextTest::mergeThatCannotRunIsSkippedAndSaid()
+{
+    fillFixture();
+    const QString path = m_folder->paths().database();
+    {
+        Sqlite::Connection writer;
+        QVERIFY(writer.open(path, DatabaseKey::builtIn(), false));
+        QVERIFY(writer.execute("BEGIN IMMEDIATE"));
+        const std::optional<StoreError> merged
+            = FullTextIndex::optimize(path, DatabaseKey::builtIn());
+        QVERIFY(merged);
+        QCOMPARE(merged->kind, StoreError::Kind::Locked);
+        QVERIFY(writer.execute("ROLLBACK"));
+    }
+    QVERIFY(!FullTextIndex::optimize(path, DatabaseKey::builtIn()));
+    // An index the merge cannot work on, as a damaged one: the copy keeps it as it is.
+    dropIndex(path, "DROP TABLE entry_words; CREATE TABLE entry_words (docid INTEGER)");
+    std::optional<StoreError> skipped;
+    QVERIFY(DiaryMaintenance(path, DatabaseKey::builtIn()).compact({}, &skipped).ok());
+    QVERIFY(skipped);
+    QCOMPARE(keysFound(*m_store, EntryList::all(SortOrder::Ascending)).size(), 6);
 }
 
 // Hundreds of words taken from the entries themselves, found through the index, against a
