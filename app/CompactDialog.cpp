@@ -12,6 +12,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <memory>
+
 using namespace Qt::Literals::StringLiterals;
 
 CompactDialog::CompactDialog(DiaryMaintenance maintenance, Prompter &prompter, QWidget &owner)
@@ -75,16 +77,23 @@ void CompactDialog::compact()
 {
     m_ok->setEnabled(false);
     m_cancel->setEnabled(false);
+    // Shared with the work, which may outlive the dialog.
+    auto mergeSkipped = std::make_shared<std::optional<StoreError>>();
     BackgroundTask::start(
         *this, u"正在压缩数据，请稍候……"_s,
-        [maintenance = m_maintenance](
-            const DiaryMaintenance::Progress &) { return maintenance.compact(); },
-        [this](const StoreStatus &outcome) { finish(outcome); });
+        [maintenance = m_maintenance, mergeSkipped](const DiaryMaintenance::Progress &) {
+            return maintenance.compact({}, mergeSkipped.get());
+        },
+        [this, mergeSkipped](const StoreStatus &outcome) { finish(outcome, *mergeSkipped); });
 }
 
-void CompactDialog::finish(const StoreStatus &outcome)
+void CompactDialog::finish(
+    const StoreStatus &outcome, const std::optional<StoreError> &mergeSkipped)
 {
-    m_prompter.message(DataTools::outcomeMessage(outcome, u"压缩数据成功"_s,
-        u"压缩数据失败,如果出现运行错误，请还原您的备份。"_s, DataTools::ReplacesDiary::Yes));
+    QString message = DataTools::outcomeMessage(outcome, u"压缩数据成功"_s,
+        u"压缩数据失败,如果出现运行错误，请还原您的备份。"_s, DataTools::ReplacesDiary::Yes);
+    if (outcome.ok() && mergeSkipped)
+        message += u"\n全文搜索的索引这次没有整理，搜索不受影响：%1"_s.arg(mergeSkipped->cause);
+    m_prompter.message(message);
     close();
 }

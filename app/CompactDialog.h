@@ -4,6 +4,8 @@
 
 #include <QDialog>
 
+#include <optional>
+
 class AppContext;
 class Prompter;
 class QPushButton;
@@ -25,7 +27,7 @@ public:
 
 private:
     void compact();
-    void finish(const StoreStatus &outcome);
+    void finish(const StoreStatus &outcome, const std::optional<StoreError> &mergeSkipped);
 
     DiaryMaintenance m_maintenance;
     Prompter &m_prompter;

@@ -10,11 +10,11 @@ using namespace Qt::Literals::StringLiterals;
 ListLabels::ListLabels(QWidget &window)
     : QObject(&window)
 {
-    const QStringList filters { u"常用"_s, u"全部"_s, u"未分类"_s, u"那年今日"_s };
-    for (int filter = 0; filter < filters.size(); ++filter) {
-        auto *label = new ClickableLabel(filters[filter], &window);
-        label->setObjectName(u"Label9(%1)"_s.arg(filter));
-        label->setGeometry(40 + 52 * filter, 62, filter == onThisDayFilter ? 64 : 48, 18);
+    for (int index = 0; index < filterCount; ++index) {
+        const auto filter = Filter(index);
+        auto *label = new ClickableLabel(caption(filter), &window);
+        label->setObjectName(u"Label9(%1)"_s.arg(index));
+        label->setGeometry(40 + 52 * index, 62, filter == Filter::OnThisDay ? 64 : 48, 18);
         connect(
             label, &ClickableLabel::clicked, this, [this, filter] { emit filterClicked(filter); });
         m_filters.append(label);
@@ -30,15 +30,30 @@ ListLabels::ListLabels(QWidget &window)
     unmarkAll();
 }
 
+QString ListLabels::caption(Filter filter)
+{
+    switch (filter) {
+    case Filter::Frequent:
+        return u"常用"_s;
+    case Filter::All:
+        return u"全部"_s;
+    case Filter::Uncategorised:
+        return u"未分类"_s;
+    case Filter::OnThisDay:
+        return u"那年今日"_s;
+    }
+    Q_UNREACHABLE();
+}
+
 void ListLabels::markOnly(const QList<ClickableLabel *> &labels, int marked)
 {
     for (int index = 0; index < labels.size(); ++index)
         Marking::setMarked(*labels[index], index == marked);
 }
 
-void ListLabels::markFilter(int filter)
+void ListLabels::markFilter(Filter filter)
 {
-    markOnly(m_filters, filter);
+    markOnly(m_filters, int(filter));
     markOnly(m_categories, -1);
 }
 

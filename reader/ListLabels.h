@@ -16,11 +16,13 @@ class ListLabels : public QObject
 
 public:
     static constexpr int categoryCount = 20;
-    static constexpr int onThisDayFilter = 3;
+    // The filters in the order of their labels, `Label9(0)` to `Label9(3)`.
+    enum class Filter { Frequent, All, Uncategorised, OnThisDay };
+    static constexpr int filterCount = 4;
 
     explicit ListLabels(QWidget &window);
 
-    void markFilter(int filter);
+    void markFilter(Filter filter);
     void markCategory(int category);
     void unmarkFilters();
     void unmarkAll();
@@ -30,10 +32,11 @@ public:
     void setCategoryNames(const QStringList &names);
 
 signals:
-    void filterClicked(int filter);
+    void filterClicked(ListLabels::Filter filter);
     void categoryClicked(int category);
 
 private:
+    static QString caption(Filter filter);
     static void markOnly(const QList<ClickableLabel *> &labels, int marked);
 
     QList<ClickableLabel *> m_filters;

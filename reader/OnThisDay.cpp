@@ -36,7 +36,7 @@ QList<QDate> lunarDates(const QDate &today)
 
 QString dayList(const QDate &today)
 {
-    return SearchMatch::dayList(solarDays(today), lunarDates(today));
+    return SearchMatch::dayList(solarDays(today), lunarDates(today), today.year());
 }
 
 } // namespace OnThisDay

@@ -8,7 +8,6 @@
 #include "platform/SoundPlayer.h"
 #include "reader/ContentsPage.h"
 #include "reader/EntryPage.h"
-#include "reader/ListLabels.h"
 #include "reader/Marking.h"
 #include "reader/OnThisDay.h"
 #include "reader/WordMarks.h"
@@ -113,6 +112,7 @@ void ReaderWindow::setupSearch()
     m_searchBox = new QLineEdit(this);
     m_searchBox->setObjectName(u"Text1"_s);
     m_searchBox->setGeometry(40, 554, 150, 22);
+    m_searchBox->setMaxLength(int(EntryList::longestWord));
     ClickableLabel *run = commandLabel(u"Label2"_s, u"搜索"_s, { 196, 556, 36, 18 });
     connect(run, &ClickableLabel::clicked, this, &ReaderWindow::search);
     ClickableLabel *everywhere = commandLabel(u"Label3"_s, u"全文"_s, { 236, 556, 36, 18 });
@@ -127,7 +127,7 @@ void ReaderWindow::start()
     QPalette palette = m_searchBox->palette();
     palette.setColor(QPalette::Base, pageColour(Skin::readerColourPoint));
     m_searchBox->setPalette(palette);
-    chooseFilter(0);
+    chooseFilter(ListLabels::Filter::Frequent);
     loadCategoryLabels();
 }
 
@@ -171,18 +171,26 @@ void ReaderWindow::loadCategoryLabels()
     m_lists->setCategoryNames(*names);
 }
 
-void ReaderWindow::chooseFilter(int filter)
+void ReaderWindow::chooseFilter(ListLabels::Filter filter)
 {
     m_lists->markFilter(filter);
+    showList(filterList(filter), Failure::Report);
+}
+
+EntryList ReaderWindow::filterList(ListLabels::Filter filter) const
+{
     const SortOrder order = m_services.sortOrder;
-    if (filter == ListLabels::onThisDayFilter) {
-        const QString days = OnThisDay::dayList(m_services.clock.now().date());
-        showList(EntryList::onThisDay(days, order), Failure::Report);
-        return;
+    switch (filter) {
+    case ListLabels::Filter::Frequent:
+        return EntryList::frequent(order);
+    case ListLabels::Filter::All:
+        return EntryList::all(order);
+    case ListLabels::Filter::Uncategorised:
+        return EntryList::uncategorised(order);
+    case ListLabels::Filter::OnThisDay:
+        return EntryList::onThisDay(OnThisDay::dayList(m_services.clock.now().date()), order);
     }
-    const EntryList lists[]
-        = { EntryList::frequent(order), EntryList::all(order), EntryList::uncategorised(order) };
-    showList(lists[filter], Failure::Report);
+    Q_UNREACHABLE();
 }
 
 void ReaderWindow::chooseCategory(int category)
@@ -207,7 +215,7 @@ void ReaderWindow::searchEverywhere()
 
 void ReaderWindow::searchFor(EntryList (*list)(const QString &, SortOrder), Failure failure)
 {
-    const QString word = m_searchBox->text().trimmed();
+    const QString word = EntryList::searchWord(m_searchBox->text());
     if (word.isEmpty())
         return;
     m_lists->unmarkAll();

@@ -2,6 +2,7 @@
 
 #include "appearance/BookWindow.h"
 #include "reader/ContentsPager.h"
+#include "reader/ListLabels.h"
 #include "reader/ReaderServices.h"
 #include "reader/StoreFailureNotice.h"
 
@@ -11,7 +12,6 @@
 class ClickableLabel;
 class ContentsPage;
 class EntryPage;
-class ListLabels;
 class QLabel;
 class QLineEdit;
 class RichTextBox;
@@ -60,11 +60,12 @@ private:
     void setupSearch();
     void start();
 
-    void chooseFilter(int filter);
+    void chooseFilter(ListLabels::Filter filter);
+    EntryList filterList(ListLabels::Filter filter) const;
     void chooseCategory(int category);
     void search();
     void searchEverywhere();
-    // The list of the search box's word, blanks around it left out; nothing for a blank box.
+    // The list of the search box's word as a search looks for it; nothing for a box without one.
     void searchFor(EntryList (*list)(const QString &, SortOrder), Failure failure);
     void showList(const EntryList &list, Failure failure);
     static QString emptyListNotice(const EntryList &list);

@@ -32,6 +32,14 @@ void mark(QTextEdit &body, const QString &word)
         }
     }
     body.setExtraSelections(marks);
+    // In an entry longer than the page the first place would otherwise be out of sight. The
+    // caret of a read-only page is not drawn, so moving it there shows nothing but the page.
+    if (!marks.isEmpty()) {
+        QTextCursor first = marks.constFirst().cursor;
+        first.clearSelection();
+        body.setTextCursor(first);
+        body.ensureCursorVisible();
+    }
 }
 
 } // namespace WordMarks

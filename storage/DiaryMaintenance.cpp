@@ -244,24 +244,28 @@ StoreStatus DiaryMaintenance::restore(
     return replaceDiaryWith(*checkedFile);
 }
 
-StoreStatus DiaryMaintenance::compact(const Progress &progress) const
+StoreStatus DiaryMaintenance::compact(
+    const Progress &progress, std::optional<StoreError> *mergeSkipped) const
 {
-    return rewrite(m_key, progress);
+    return rewrite(m_key, progress, mergeSkipped);
 }
 
 StoreStatus DiaryMaintenance::reencrypt(const DatabaseKey &newKey, const Progress &progress) const
 {
-    return rewrite(newKey, progress);
+    return rewrite(newKey, progress, nullptr);
 }
 
-StoreStatus DiaryMaintenance::rewrite(const DatabaseKey &targetKey, const Progress &progress) const
+StoreStatus DiaryMaintenance::rewrite(const DatabaseKey &targetKey, const Progress &progress,
+    std::optional<StoreError> *mergeSkipped) const
 {
     // Held until the rename, so that nothing is saved to the diary that the copy would lack.
     DiaryLock lock;
     // The index keeps the words of changed and deleted entries until its parts are merged, which
-    // is a save like any other, before the copy shuts everyone out.
-    if (auto problem = FullTextIndex::optimize(m_file, m_key))
-        return *problem;
+    // is a save like any other, before the copy shuts everyone out. Unmerged, the copy is only
+    // larger than it need be.
+    std::optional<StoreError> unmerged = FullTextIndex::optimize(m_file, m_key);
+    if (mergeSkipped)
+        *mergeSkipped = std::move(unmerged);
     if (auto problem = lock.take(m_file, m_key, DiaryLock::Kind::Exclusive))
         return *problem;
     const std::optional<QString> target

@@ -35,8 +35,11 @@ public:
     StoreStatus restore(
         const QString &source, const DatabaseKey &sourceKey, const Progress &progress = {}) const;
     // Rewrites the diary without its free pages into a file beside it, checks it and renames it
-    // over the diary.
-    StoreStatus compact(const Progress &progress = {}) const;
+    // over the diary. The full-text indexes' parts are merged first; when that cannot be done the
+    // copy keeps them as they are, searches find the same, and mergeSkipped, where given, is told
+    // why.
+    StoreStatus compact(
+        const Progress &progress = {}, std::optional<StoreError> *mergeSkipped = nullptr) const;
     // The same, encrypted with newKey: from then on the diary opens with newKey alone.
     StoreStatus reencrypt(const DatabaseKey &newKey, const Progress &progress = {}) const;
 
@@ -46,7 +49,8 @@ public:
     static QString megabytes(qint64 bytes);
 
 private:
-    StoreStatus rewrite(const DatabaseKey &targetKey, const Progress &progress) const;
+    StoreStatus rewrite(const DatabaseKey &targetKey, const Progress &progress,
+        std::optional<StoreError> *mergeSkipped) const;
     // A copy of copy, which opens with copyKey, encrypted with the diary's key beside the diary.
     StoreResult<QString> rekeyedCopy(
         const QString &copy, const DatabaseKey &copyKey, const Progress &progress) const;

@@ -1,14 +1,14 @@
 #include "storage/DiaryStore.h"
 
 #include "storage/DatabaseKey.h"
+#include "storage/DiaryLists.h"
 #include "storage/DiarySchema.h"
 #include "storage/DiaryTemporaries.h"
-#include "storage/FullText.h"
 #include "storage/FullTextIndex.h"
-#include "storage/ListPage.h"
 #include "storage/QueryCatalogue.h"
 #include "storage/SearchMatch.h"
 #include "storage/Sqlite.h"
+#include "storage/StoreOperation.h"
 
 #define SQLITE_HAS_CODEC 1
 #include <sqlcipher/sqlite3.h>
@@ -22,73 +22,6 @@
 using namespace Qt::Literals::StringLiterals;
 using Sqlite::Statement;
 using Sqlite::Transaction;
-
-// One transaction and one statement on the shared connection: the life of every database
-// operation. An operation that reports an error lets the connection go, so the next one starts
-// afresh on whatever file is there by then.
-class DiaryStore::Operation
-{
-public:
-    Operation(DiaryStore &store, Transaction::Kind kind, const char *sql)
-        : m_store(store)
-    {
-        store.m_currentQuery = QString::fromUtf8(sql);
-        // Another copy's restore or compaction may rename a new diary over the file while this
-        // waits for its lock, which then is the old file's, where a change would be lost: once
-        // more on the file that is there now.
-        if (!begin(kind))
-            begin(kind);
-        if (m_error)
-            return;
-        if (m_transaction->isActive())
-            m_statement.emplace(*m_connection, sql);
-        if (!m_statement || !m_statement->isValid())
-            m_error = store.engineError(*m_connection);
-    }
-
-    ~Operation()
-    {
-        m_statement.reset();
-        m_transaction.reset();
-        if (m_failed || m_error)
-            m_store.disconnect();
-    }
-
-    Operation(const Operation &) = delete;
-    Operation &operator=(const Operation &) = delete;
-
-    bool failed() const { return m_error.has_value(); }
-    StoreError error()
-    {
-        m_failed = true;
-        return m_error ? *m_error : m_store.engineError(*m_connection);
-    }
-    Statement &statement() { return *m_statement; }
-    qint64 changes() const { return m_connection->changes(); }
-    Sqlite::Connection &connection() { return *m_connection; }
-    bool commit() { return m_transaction->commit(); }
-
-private:
-    // False when the file was replaced while the transaction began.
-    bool begin(Transaction::Kind kind)
-    {
-        m_transaction.reset();
-        if (auto failure = m_store.connect()) {
-            m_error = std::move(failure);
-            return true;
-        }
-        m_connection = m_store.m_connection.get();
-        m_transaction.emplace(*m_connection, kind);
-        return !m_connection->isReplaced();
-    }
-
-    DiaryStore &m_store;
-    Sqlite::Connection *m_connection = nullptr;
-    std::optional<Transaction> m_transaction;
-    std::optional<Statement> m_statement;
-    std::optional<StoreError> m_error;
-    bool m_failed = false;
-};
 
 namespace {
 
@@ -109,52 +42,6 @@ RecoveryRecord recoveryFrom(const Statement &row)
 {
     return { row.integer(0) != 0, int(row.integer(1)), row.text(2), row.text(3), row.text(4),
         row.text(5), row.integer(6) != 0, row.text(7), row.text(8), row.bytes(9) };
-}
-
-// Past this many entries that a search's index finds, putting them in order here costs more than
-// walking the key index, which stops at the end of the page.
-constexpr std::size_t fewCandidates = 100;
-
-// The page of the list among the entries of the ids, put in order from their lines in the titles'
-// index; nothing when the engine fails.
-std::optional<QList<EntrySummary>> linesOf(
-    Sqlite::Connection &connection, const std::vector<qint64> &ids, const EntryList &list)
-{
-    Statement line(connection, QueryCatalogue::titleLine);
-    std::vector<OrderedLine> lines;
-    for (const qint64 id : ids) {
-        switch (line.reset().bind(1, id).step()) {
-        case Statement::Step::Row:
-            lines.push_back({ line.bytes(0), line.bytes(1), line.bytes(2), id });
-            break;
-        case Statement::Step::Done:
-            break;
-        case Statement::Step::Error:
-            return std::nullopt;
-        }
-    }
-    return listPage(std::move(lines), list);
-}
-
-// The page of the list among the entries of the ids (sorted), in the key index's order; nothing
-// when the engine fails.
-std::optional<QList<EntrySummary>> pickFromKeyIndex(
-    Sqlite::Connection &connection, const std::vector<qint64> &ids, const EntryList &list)
-{
-    Statement walk(connection,
-        list.order == SortOrder::Ascending ? QueryCatalogue::linesAscending
-                                           : QueryCatalogue::linesDescending);
-    qint64 toSkip = list.entriesBefore();
-    QList<EntrySummary> page;
-    Statement::Step step = Statement::Step::Done;
-    while (page.size() < contentsPageSize && (step = walk.step()) == Statement::Step::Row) {
-        if (!std::binary_search(ids.begin(), ids.end(), walk.integer(3)) || toSkip-- > 0)
-            continue;
-        page.append({ walk.text(0), walk.text(1), walk.text(2) });
-    }
-    if (step == Statement::Step::Error)
-        return std::nullopt;
-    return page;
 }
 
 // The row the statement gives, read into found, or nothing when it gives none; false when the
@@ -275,7 +162,7 @@ std::optional<StoreError> DiaryStore::createFile()
 
 template <typename Bind> StoreResult<qint64> DiaryStore::change(const char *sql, Bind &&bind)
 {
-    Operation op(*this, Transaction::Kind::Write, sql);
+    StoreOperation op(*this, Transaction::Kind::Write, sql);
     if (op.failed())
         return op.error();
     bind(op.statement());
@@ -291,7 +178,7 @@ template <typename Read>
 auto DiaryStore::readSingleRow(const char *sql, const QString &table, Read &&read)
     -> StoreResult<decltype(read(std::declval<const Statement &>()))>
 {
-    Operation op(*this, Transaction::Kind::Read, sql);
+    StoreOperation op(*this, Transaction::Kind::Read, sql);
     if (op.failed())
         return op.error();
     switch (op.statement().step()) {
@@ -322,7 +209,7 @@ StoreStatus DiaryStore::writeSingleRow(const char *sql, const QString &table, Bi
 
 StoreResult<std::optional<EntryRecord>> DiaryStore::findEntry(const QString &key)
 {
-    Operation op(*this, Transaction::Kind::Read, QueryCatalogue::selectEntry);
+    StoreOperation op(*this, Transaction::Kind::Read, QueryCatalogue::selectEntry);
     if (op.failed())
         return op.error();
     Statement &statement = op.statement();
@@ -376,7 +263,7 @@ template <typename Bind>
 StoreResult<qint64> DiaryStore::changeEntry(
     const char *sql, EntryChange kind, const QString &key, Bind &&bind)
 {
-    Operation op(*this, Transaction::Kind::Write, sql);
+    StoreOperation op(*this, Transaction::Kind::Write, sql);
     if (op.failed())
         return op.error();
     Sqlite::Connection &connection = op.connection();
@@ -413,145 +300,14 @@ StoreResult<qint64> DiaryStore::changeEntry(
     return changed;
 }
 
-StoreResult<FullTextIndex::Tables> DiaryStore::searchIndexes()
-{
-    Operation op(*this, Transaction::Kind::Read, QueryCatalogue::searchTables);
-    if (op.failed())
-        return op.error();
-    FullTextIndex::Tables indexes;
-    Statement::Step step;
-    while ((step = op.statement().step()) == Statement::Step::Row)
-        FullTextIndex::note(indexes, op.statement().text(0));
-    if (step == Statement::Step::Error || !op.commit())
-        return op.error();
-    return indexes;
-}
-
 StoreResult<QList<EntrySummary>> DiaryStore::listEntries(const EntryList &list)
 {
-    switch (list.kind) {
-    case EntryList::Kind::Search:
-        return searchTitles(list);
-    case EntryList::Kind::FullText:
-        return searchEverywhere(list);
-    default:
-        return readList(QueryCatalogue::listQuery(list.kind), list, list.value.toUtf8());
-    }
+    return DiaryLists::read(*this, list);
 }
 
-// A word in many titles fills the page among the nearest entries; the titles' index narrows a
-// rarer one down to the few entries that may hold it; the rest walk the key index.
-StoreResult<QList<EntrySummary>> DiaryStore::searchTitles(const EntryList &list)
+StoreResult<FullTextIndex::Tables> DiaryStore::searchIndexes()
 {
-    const QByteArray word = list.value.toUtf8();
-    // A Latin letter alone would be looked for as the beginning of thousands of the index's
-    // tokens, and digits are in every date, so that the index would read most dates for a word
-    // with them.
-    const QList<uint> characters = list.value.toUcs4();
-    const bool narrowable = !characters.isEmpty() && !FullText::readsFasterThanIndexed(list.value)
-        && std::none_of(characters.begin(), characters.end(),
-            [](uint character) { return QChar::isDigit(char32_t(character)); });
-    if (narrowable) {
-        StoreResult<QList<EntrySummary>> nearest
-            = readList(QueryCatalogue::searchNearestQuery(), list, word);
-        if (!nearest || nearest->size() == contentsPageSize)
-            return nearest;
-        const StoreResult<std::optional<QList<EntrySummary>>> few = readFewTitleMatches(list);
-        if (!few)
-            return few.error();
-        if (*few)
-            return **few;
-    }
-    return readList(QueryCatalogue::listQuery(list.kind), list, word);
-}
-
-StoreResult<std::optional<QList<EntrySummary>>> DiaryStore::readFewTitleMatches(
-    const EntryList &list)
-{
-    const StoreResult<FullTextIndex::Tables> indexes = searchIndexes();
-    if (!indexes)
-        return indexes.error();
-    if (!indexes->titles)
-        return std::optional<QList<EntrySummary>>();
-    Operation op(*this, Transaction::Kind::Read, QueryCatalogue::titleCandidates);
-    if (op.failed())
-        return op.error();
-    Statement &candidates = op.statement();
-    candidates.bind(1, FullText::matchExpression(list.value)).bind(2, qint64(fewCandidates) + 1);
-    // The index folds more than the search does (full-width letters, case beyond ASCII): each
-    // candidate is held against the word as the search compares it.
-    const SearchMatch::Word word(list.value.toStdString());
-    const auto holdsWord = [&word](const QByteArray &text) {
-        return word.isIn(std::string_view(text.constData(), size_t(text.size())));
-    };
-    std::vector<OrderedLine> matches;
-    std::size_t found = 0;
-    Statement::Step step;
-    while ((step = candidates.step()) == Statement::Step::Row) {
-        ++found;
-        OrderedLine line { candidates.bytes(0), candidates.bytes(1), candidates.bytes(2),
-            candidates.integer(3) };
-        if (holdsWord(line.date) || holdsWord(line.title))
-            matches.push_back(std::move(line));
-    }
-    if (step == Statement::Step::Error || !op.commit())
-        return op.error();
-    if (found > fewCandidates)
-        return std::optional<QList<EntrySummary>>();
-    return std::optional(listPage(std::move(matches), list));
-}
-
-StoreResult<QList<EntrySummary>> DiaryStore::searchEverywhere(const EntryList &list)
-{
-    if (FullText::readsFasterThanIndexed(list.value)) {
-        StoreResult<QList<EntrySummary>> nearest
-            = readList(QueryCatalogue::fullTextNearestQuery(), list, list.value.toUtf8());
-        if (!nearest || nearest->size() == contentsPageSize)
-            return nearest;
-    }
-    const StoreResult<FullTextIndex::Tables> indexes = searchIndexes();
-    if (!indexes)
-        return indexes.error();
-    if (!indexes->words)
-        return readList(QueryCatalogue::fullTextScanQuery(), list, list.value.toUtf8());
-    // The index's answer is exact and read once: a few entries are put in order from their lines,
-    // more are picked out of the key index in the list's order.
-    Operation op(*this, Transaction::Kind::Read, QueryCatalogue::fullTextIds);
-    if (op.failed())
-        return op.error();
-    op.statement().bind(1, FullText::matchExpression(list.value));
-    std::vector<qint64> ids;
-    Statement::Step step;
-    while ((step = op.statement().step()) == Statement::Step::Row)
-        ids.push_back(op.statement().integer(0));
-    if (step == Statement::Step::Error)
-        return op.error();
-    std::sort(ids.begin(), ids.end());
-    const std::optional<QList<EntrySummary>> page = indexes->titles && ids.size() <= fewCandidates
-        ? linesOf(op.connection(), ids, list)
-        : pickFromKeyIndex(op.connection(), ids, list);
-    if (!page || !op.commit())
-        return op.error();
-    return *page;
-}
-
-StoreResult<QList<EntrySummary>> DiaryStore::readList(
-    const QueryCatalogue::ListQuery &query, const EntryList &list, const QByteArray &value)
-{
-    Operation op(*this, Transaction::Kind::Read, query.statement(list.order));
-    if (op.failed())
-        return op.error();
-    Statement &statement = op.statement();
-    if (query.bindsValue)
-        statement.bind(1, value);
-    statement.bind(2, qint64(contentsPageSize)).bind(3, list.entriesBefore());
-    QList<EntrySummary> lines;
-    Statement::Step step;
-    while ((step = statement.step()) == Statement::Step::Row)
-        lines.append({ statement.text(0), statement.text(1), statement.text(2) });
-    if (step == Statement::Step::Error || !op.commit())
-        return op.error();
-    return lines;
+    return DiaryLists::searchIndexes(*this);
 }
 
 StoreResult<DraftRecord> DiaryStore::readDraft()
@@ -574,14 +330,14 @@ StoreStatus DiaryStore::writeDraft(const DraftRecord &draft)
 
 StoreResult<std::optional<RecoveryRecord>> DiaryStore::readRecovery()
 {
-    Operation op(*this, Transaction::Kind::Read, QueryCatalogue::hasRecovery);
+    StoreOperation op(*this, Transaction::Kind::Read, QueryCatalogue::hasRecovery);
     if (op.failed())
         return op.error();
     if (op.statement().step() != Statement::Step::Row)
         return op.error();
     std::optional<RecoveryRecord> record;
     if (op.statement().integer(0) > 0) {
-        m_currentQuery = QString::fromUtf8(QueryCatalogue::selectRecovery);
+        op.runs(QueryCatalogue::selectRecovery);
         Statement row(op.connection(), QueryCatalogue::selectRecovery);
         if (!readOptionalRow(row, record, recoveryFrom))
             return op.error();
@@ -593,10 +349,10 @@ StoreResult<std::optional<RecoveryRecord>> DiaryStore::readRecovery()
 
 template <typename Bind> StoreStatus DiaryStore::changeRecovery(const char *sql, Bind &&bind)
 {
-    Operation op(*this, Transaction::Kind::Write, QueryCatalogue::createRecovery);
+    StoreOperation op(*this, Transaction::Kind::Write, QueryCatalogue::createRecovery);
     if (op.failed() || !op.statement().run())
         return op.error();
-    m_currentQuery = QString::fromUtf8(sql);
+    op.runs(sql);
     Statement change(op.connection(), sql);
     if (!change.isValid())
         return op.error();
@@ -676,7 +432,7 @@ StoreStatus DiaryStore::writeCategories(const QStringList &names)
 StoreResult<qint64> DiaryStore::moveEntries(
     const QStringList &names, const char *sql, const QStringList &values)
 {
-    Operation op(*this, Transaction::Kind::Write, QueryCatalogue::updateCategories);
+    StoreOperation op(*this, Transaction::Kind::Write, QueryCatalogue::updateCategories);
     if (op.failed())
         return op.error();
     bindCategories(op.statement(), names);
@@ -684,7 +440,7 @@ StoreResult<qint64> DiaryStore::moveEntries(
         return op.error();
     if (op.changes() == 0)
         return missingRow(u"book4"_s);
-    m_currentQuery = QString::fromUtf8(sql);
+    op.runs(sql);
     Statement move(op.connection(), sql);
     if (!move.isValid())
         return op.error();

@@ -15,10 +15,6 @@
 
 class DatabaseKey;
 
-namespace QueryCatalogue {
-struct ListQuery;
-} // namespace QueryCatalogue
-
 namespace Sqlite {
 class Connection;
 class Statement;
@@ -49,6 +45,7 @@ public:
     // False when no entry has the key.
     StoreResult<bool> updateEntry(const QString &key, const EntryRecord &entry);
     StoreResult<bool> deleteEntry(const QString &key);
+    // One contents page of the list; DiaryLists reads it.
     StoreResult<QList<EntrySummary>> listEntries(const EntryList &list);
     // Which of the full-text indexes the diary has. Without the first a full-text search reads
     // every entry; without the titles' index, a search of the titles for a rare word reads every
@@ -86,7 +83,8 @@ public:
     void disconnect();
 
 private:
-    class Operation;
+    // Runs every operation, this class's and the lists', on the shared connection.
+    friend class StoreOperation;
 
     // The shared connection, opened when there is none or the file is no longer the one it has.
     std::optional<StoreError> connect();
@@ -110,14 +108,6 @@ private:
     StoreStatus writeAccountField(const char *sql, const QString &value);
     // Runs sql, which changes the recovery table, after making the table where it is missing.
     template <typename Bind> StoreStatus changeRecovery(const char *sql, Bind &&bind);
-    StoreResult<QList<EntrySummary>> searchTitles(const EntryList &list);
-    StoreResult<QList<EntrySummary>> searchEverywhere(const EntryList &list);
-    // The page of a title search from the entries the titles' index narrows the word down to;
-    // nothing when they are more than a few or the diary lacks the index.
-    StoreResult<std::optional<QList<EntrySummary>>> readFewTitleMatches(const EntryList &list);
-    // One contents page of the list by the query, value bound as its ?1 where it has one.
-    StoreResult<QList<EntrySummary>> readList(
-        const QueryCatalogue::ListQuery &query, const EntryList &list, const QByteArray &value);
     StoreResult<qint64> moveEntries(
         const QStringList &names, const char *sql, const QStringList &values);
 

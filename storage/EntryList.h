@@ -15,6 +15,16 @@ struct EntryList
 {
     enum class Kind { Frequent, All, Uncategorised, Category, Search, FullText, OnThisDay };
 
+    // The most characters a search word has: a sentence or two, far more than anyone looks for
+    // and than the search box shows, yet few enough that a search costs milliseconds however
+    // long the text pasted into the box (each character of the word is a lookup in the index).
+    static constexpr qsizetype longestWord = 100;
+
+    // The word a search looks for when typed is written: one line of text, so the control
+    // characters but the tab (NUL, line breaks and the rest) are left out, as are blanks around
+    // it; no longer than longestWord, as the search box holds no more. Empty when nothing is left.
+    static QString searchWord(const QString &typed);
+
     Kind kind = Kind::Frequent;
     // The category name, the search word, or the days an on-this-day list shows
     // (SearchMatch::dayList).

@@ -84,7 +84,7 @@ std::optional<StoreError> optimize(const QString &databaseFile, const DatabaseKe
         return failed();
     Sqlite::Transaction transaction(connection, Sqlite::Transaction::Kind::Write);
     if (!transaction.isActive())
-        return std::nullopt;
+        return failed();
     const Tables present = tables(connection);
     if ((present.words
             && !connection.execute("INSERT INTO entry_words (entry_words) VALUES ('optimize')"))

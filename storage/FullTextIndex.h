@@ -58,7 +58,8 @@ Tables tables(Sqlite::Connection &connection);
 bool remove(Sqlite::Connection &connection, qint64 entryId);
 bool add(Sqlite::Connection &connection, qint64 entryId);
 // Merges each index into one part without the words of entries since changed or deleted, in a
-// transaction of its own; nothing to do for a diary without them.
+// transaction of its own; nothing to do for a diary without them. Why it could not, as build
+// says it: the diary in use included.
 std::optional<StoreError> optimize(const QString &databaseFile, const DatabaseKey &key);
 
 using Progress = std::function<void(qint64 done, qint64 total)>;

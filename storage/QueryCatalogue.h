@@ -64,7 +64,6 @@ inline constexpr const char *clearCategory = "UPDATE book1 SET rs9 = '' WHERE rs
 // page, ?3 the number of entries on the pages before it.
 struct ListQuery
 {
-    EntryList::Kind kind;
     bool bindsValue;
     const char *ascending;
     const char *descending;
@@ -75,11 +74,10 @@ struct ListQuery
     }
 };
 
-// Of every kind but the full-text list, which is picked out of the key index by the ids the index
-// gives (fullTextIds).
+// Each kind's list read entry by entry from the key index or the category index. The searches
+// look for their words in the full-text indexes first, where the diary has them; the full-text
+// list's statement is the one of a diary without them.
 const ListQuery &listQuery(EntryList::Kind kind);
-// The full-text list of a diary without its index.
-const ListQuery &fullTextScanQuery();
 // The full-text list among the 200 entries nearest the list's head: exact for a page they fill.
 const ListQuery &fullTextNearestQuery();
 // The search list among the 2000 entries nearest the list's head: exact for a page they fill.

@@ -110,7 +110,10 @@ QList<int> numbersIn(std::string_view text)
     return numbers;
 }
 
-// The days of a day list: a month and day in any year, or one date.
+// The item of a day list that names the year whose days it never holds.
+const QString leftOutItem = u"except"_s;
+
+// The days of a day list: a month and day in any year, or one date, but none in the year left out.
 class Days
 {
 public:
@@ -119,7 +122,9 @@ public:
         for (const QString &item :
             QString::fromUtf8(list.data(), qsizetype(list.size())).split(u' ')) {
             const QList<int> numbers = numbersIn(item.toStdString());
-            if (numbers.size() == 2)
+            if (item.startsWith(leftOutItem) && numbers.size() == 1)
+                m_leftOutYear = numbers[0];
+            else if (numbers.size() == 2)
                 m_days.insert(dayNumber(0, numbers[0], numbers[1]));
             else if (numbers.size() == 3)
                 m_days.insert(dayNumber(numbers[0], numbers[1], numbers[2]));
@@ -129,13 +134,14 @@ public:
     bool hold(std::string_view dateText) const
     {
         const QList<int> date = numbersIn(dateText);
-        return date.size() == 3
+        return date.size() == 3 && date[0] != m_leftOutYear
             && (m_days.count(dayNumber(0, date[1], date[2])) > 0
                 || m_days.count(dayNumber(date[0], date[1], date[2])) > 0);
     }
 
 private:
     std::unordered_set<int> m_days;
+    int m_leftOutYear = -1;
 };
 
 void diaryOnDay(sqlite3_context *context, int, sqlite3_value **arguments)
@@ -148,9 +154,10 @@ void diaryOnDay(sqlite3_context *context, int, sqlite3_value **arguments)
 
 } // namespace
 
-QString dayList(const QList<std::pair<int, int>> &monthDays, const QList<QDate> &dates)
+QString dayList(
+    const QList<std::pair<int, int>> &monthDays, const QList<QDate> &dates, int leftOutYear)
 {
-    QStringList items;
+    QStringList items { leftOutItem + QString::number(leftOutYear) };
     for (const auto &[month, day] : monthDays)
         items.append(u"%1-%2"_s.arg(month).arg(day));
     for (const QDate &date : dates)

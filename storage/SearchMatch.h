@@ -34,8 +34,10 @@ private:
     bool m_foldsCase;
 };
 
-// The days an on-this-day list shows, as its list value: a month and day in any year, or one date.
-QString dayList(const QList<std::pair<int, int>> &monthDays, const QList<QDate> &dates);
+// The days an on-this-day list shows, as its list value: a month and day in any year, or one date,
+// never in the year left out.
+QString dayList(
+    const QList<std::pair<int, int>> &monthDays, const QList<QDate> &dates, int leftOutYear);
 
 // Makes diary_match(date, title, word), diary_text_match(body, date, weather, title, word) and
 // diary_on_day(date, day list) available to the connection's statements.

@@ -28,6 +28,8 @@ bool isPlainSqliteFile(const QString &path)
 
 QString StoreError::text() const
 {
+    if (kind == Kind::Query)
+        return cause;
     return u"无法使用日记数据文件“%1”：%2"_s.arg(QDir::toNativeSeparators(file), cause);
 }
 
@@ -84,6 +86,8 @@ StoreError StoreError::fromEngine(const QString &file, const Sqlite::Failure &fa
             || failure.text.startsWith(u"no such column"_s))
             return error(
                 Kind::NotADiary, u"文件可以打开，但缺少日记的数据表，不是本程序的日记。"_s);
+        if (failure.text.startsWith(u"malformed MATCH expression"_s))
+            return error(Kind::Query, u"无法搜索这个词，请换一个词再试。"_s);
         break;
     default:
         break;

@@ -22,6 +22,7 @@ struct StoreError
         Locked, // another program holds the file
         Unreadable, // no permission to read it
         ReadOnly, // it can be read but not written
+        Query, // a search the engine refused for its word; nothing is wrong with the file
         Failed, // anything else the engine reports
     };
 
@@ -29,6 +30,8 @@ struct StoreError
     QString file;
     QString cause;
 
+    // What the user is told: the file and what is wrong with it, or for a refused search only
+    // that, since the file is not at fault.
     QString text() const;
 
     // What the engine's failure on file means, in words for the user: never the engine's own

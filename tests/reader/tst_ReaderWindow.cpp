@@ -178,6 +178,10 @@ private slots:
     void search();
     void blankSearchChangesNothing();
     void searchEverywhere();
+    void fullTextShowsTheFirstMark();
+    void controlCharactersInTheWord_data();
+    void controlCharactersInTheWord();
+    void longWordIsCutAtTheBox();
     void onThisDay_data();
     void onThisDay();
     void contentsPagesReachTheWholeList();
@@ -563,6 +567,94 @@ void TestReaderWindow::searchEverywhere()
     QCOMPARE(f.captions().size(), 3);
 }
 
+// In an entry longer than the page, the page opens where the word is first found, whichever
+// entry of the list it is.
+void TestReaderWindow::fullTextShowsTheFirstMark()
+{
+    Fixture f;
+    QString text;
+    for (int line = 1; line <= 300; ++line)
+        text += line == 150 || line == 300 ? u"西湖的雪\n"_s : u"平常的一天\n"_s;
+    f.addEntry(1, u"长"_s, QString(), u"1"_s, rtfOf(text));
+    f.addEntry(2, u"也长"_s, QString(), u"1"_s, rtfOf(u"湖西\n"_s.repeated(80) + text));
+    ReaderWindow &reader = f.open();
+    reader.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&reader));
+    const auto firstMarkAlone = [&reader] {
+        const RichTextBox &page = reader.pageBody();
+        const QList<QTextEdit::ExtraSelection> marks = page.extraSelections();
+        const QRect shown = page.viewport()->rect();
+        return marks.size() == 2 && shown.contains(page.cursorRect(marks[0].cursor))
+            && !shown.contains(page.cursorRect(marks[1].cursor));
+    };
+    reader.findChild<QLineEdit *>(u"Text1"_s)->setText(u"西湖"_s);
+    f.click(u"Label3"_s);
+    QVERIFY(firstMarkAlone());
+    f.click(u"my(1)"_s);
+    QVERIFY(firstMarkAlone());
+    f.click(u"my(0)"_s);
+    QVERIFY(firstMarkAlone());
+}
+
+void TestReaderWindow::controlCharactersInTheWord_data()
+{
+    QTest::addColumn<QString>("typed");
+    // The titles each command lists: with a word of nothing, the list shown before, 常用.
+    QTest::addColumn<QStringList>("titles");
+    QTest::addColumn<QStringList>("everywhere");
+    const QStringList west { u"西湖"_s };
+    const QStringList westEverywhere { u"西湖"_s, u"雪"_s };
+    const QStringList frequent { u"西湖"_s, u"西\t湖"_s, u"雪"_s };
+    QTest::newRow("NUL") << u"西\0湖"_s << west << westEverywhere;
+    QTest::newRow("tab, matched as it is")
+        << u"西\t湖"_s << QStringList { u"西\t湖"_s } << QStringList { u"西\t湖"_s };
+    QTest::newRow("line break") << u"西\n湖"_s << west << westEverywhere;
+    QTest::newRow("other controls") << u"西\x01\x1b湖\x7f\u0085"_s << west << westEverywhere;
+    QTest::newRow("mixed, blanks around") << u" \0西湖\r\n\t"_s << west << westEverywhere;
+    QTest::newRow("controls only") << u"\0\x01\n\x1f"_s << frequent << frequent;
+}
+
+// A word is one line of text: a control character is left out, or found as it is where entries
+// hold it (the tab), and nothing the word holds makes the diary seem damaged.
+void TestReaderWindow::controlCharactersInTheWord()
+{
+    QFETCH(QString, typed);
+    QFETCH(QStringList, titles);
+    QFETCH(QStringList, everywhere);
+    for (const QString &command : { u"Label2"_s, u"Label3"_s }) {
+        Fixture f;
+        f.addEntry(1, u"西湖"_s, QString(), u"1"_s, rtfOf(u"在家读书"_s));
+        f.addEntry(2, u"西\t湖"_s, QString(), u"1"_s, rtfOf(u"平常的一天"_s));
+        f.addEntry(3, u"雪"_s, QString(), u"1"_s, rtfOf(u"西湖的雪"_s));
+        ReaderWindow &reader = f.open();
+        reader.findChild<QLineEdit *>(u"Text1"_s)->setText(typed);
+        f.click(command);
+        QStringList shown;
+        for (const QString &caption : f.captions())
+            shown.append(caption.mid(dateOf(1).size() + leader().size()));
+        QCOMPARE(shown, command == u"Label2"_s ? titles : everywhere);
+        QCOMPARE(f.prompter.messages(), QStringList {});
+    }
+}
+
+// A text pasted into the search box is kept to the length of the longest word, which a search
+// then looks for.
+void TestReaderWindow::longWordIsCutAtTheBox()
+{
+    Fixture f;
+    const QString sentence = u"春江潮水连海平，海上明月共潮生。"_s.repeated(10);
+    f.addEntry(1, u"春江"_s, QString(), u"1"_s, rtfOf(sentence));
+    f.addEntry(2, u"短的"_s, QString(), u"1"_s, rtfOf(sentence.left(99)));
+    ReaderWindow &reader = f.open();
+    auto *box = reader.findChild<QLineEdit *>(u"Text1"_s);
+    box->insert(sentence.repeated(205).left(32767));
+    QCOMPARE(box->text(), sentence.left(100));
+    f.click(u"Label3"_s);
+    QCOMPARE(f.captions().size(), 1);
+    QCOMPARE(reader.searchResult()->value, sentence.left(100));
+    QCOMPARE(f.prompter.messages(), QStringList {});
+}
+
 void TestReaderWindow::onThisDay_data()
 {
     QTest::addColumn<QDate>("today");
@@ -592,6 +684,13 @@ void TestReaderWindow::onThisDay_data()
         << QDate(2026, 6, 14)
         << QList<QDate> { QDate(2023, 6, 16), QDate(2023, 6, 17), QDate(2023, 6, 18) }
         << QStringList { u"2023-06-16"_s, u"2023-06-17"_s };
+    // 22 March 2023 is 闰二月初一, the twin of 20 February in the same year.
+    QTest::newRow("nothing of today's year, today's own entries as little as a leap month's twin")
+        << QDate(2023, 3, 22)
+        << QList<QDate> { QDate(2022, 3, 22), QDate(2023, 2, 20), QDate(2023, 3, 22) }
+        << QStringList { u"2022-03-22"_s };
+    QTest::newRow("only today's own entry")
+        << QDate(2026, 8, 8) << QList<QDate> { QDate(2026, 8, 8) } << QStringList {};
     QTest::newRow("nothing on this day")
         << QDate(2026, 8, 8) << QList<QDate> { QDate(2025, 8, 9), QDate(2026, 8, 7) }
         << QStringList {};

@@ -8,6 +8,7 @@
 #include "storage/Sqlite.h"
 #include "support/TempAppFolder.h"
 
+#include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QTest>
@@ -107,15 +108,19 @@ class FullTextTest : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void init();
 
     void foldsCaseAndWidthOnly();
     void findsWords_data();
     void findsWords();
     void indexFollowsEveryChange();
+    void newestDeletedThenAnotherSaved();
+    void refusedQueryIsNotTheFilesFault();
     void compactionAndReencryptionKeepTheIndex();
     void olderBackupGetsItsIndexBuilt();
     void failedBuildLeavesDiary();
+    void mergeThatCannotRunIsSkippedAndSaid();
     void indexAgreesWithReadingEveryEntry();
     void titleSearchAgreesWithReadingEveryTitle_data();
     void titleSearchAgreesWithReadingEveryTitle();
@@ -123,9 +128,55 @@ private slots:
 private:
     void fillFixture();
 
+    // A diary of 2 100 entries whose titles hold words at known places, made once for the test
+    // case; a test that changes it works on a copy.
+    std::unique_ptr<TempAppFolder> m_manyTitles;
     std::unique_ptr<TempAppFolder> m_folder;
     std::unique_ptr<DiaryStore> m_store;
 };
+
+// More entries than the newest the search reads first, with words in old titles that only the
+// titles' index finds without reading every title.
+void FullTextTest::initTestCase()
+{
+    m_manyTitles = std::make_unique<TempAppFolder>();
+    const QString path = m_manyTitles->paths().database();
+    QVERIFY(DiaryStore(path, DatabaseKey::builtIn()).readAccount().ok());
+    dropIndex(path);
+    {
+        Sqlite::Connection connection;
+        QVERIFY(connection.open(path, DatabaseKey::builtIn(), false));
+        Sqlite::Transaction transaction(connection, Sqlite::Transaction::Kind::Write);
+        for (int i = 0; i < 2100; ++i) {
+            const QDateTime moment = QDateTime(QDate(2000, 1, 1), QTime(8, 0)).addDays(i);
+            QString title = i % 2 ? u"春天"_s : u"工作"_s;
+            if (i == 5 || i == 900 || i == 2098)
+                title += u"鲸落"_s;
+            if (i >= 40 && i < 70)
+                title += u"稀有"_s;
+            if (i >= 100 && i < 250)
+                title += u"旧时"_s;
+            title += i == 3 ? u"ＡＢＣ"_s : i == 4 ? u"Abc"_s : i == 2000 ? u"aBC"_s : QString();
+            // Entries sharing a key, as an import can leave them: the key index orders them by
+            // date text, title and then the order they were stored in.
+            const QString key = moment.toString(u"yyyyMMddHHmmss"_s);
+            QVERIFY(Sqlite::Statement(connection,
+                "INSERT INTO book1 (rs1, rs2, rs3, rs6, rs7, rs8, rs9, rs10) "
+                "VALUES ('', ?1, '08:00:00', '晴', ?2, ?3, '', '0')")
+                        .bind(1, moment.toString(u"yyyy年MM月dd日"_s))
+                        .bind(2, title)
+                        .bind(3, i >= 10 && i < 13 ? u"20000110080000"_s : key)
+                        .run());
+            if (i >= 10 && i < 13)
+                QVERIFY(Sqlite::Statement(connection,
+                    "UPDATE book1 SET rs7 = rs7 || '孤星' "
+                    "WHERE id = last_insert_rowid()")
+                            .run());
+        }
+        QVERIFY(transaction.commit());
+    }
+    QVERIFY(FullTextIndex::build(path, DatabaseKey::builtIn()).ok());
+}
 
 void FullTextTest::init()
 {
@@ -237,6 +288,46 @@ void FullTextTest::indexFollowsEveryChange()
     QCOMPARE(search(*m_store, u"灵隐寺"_s), QStringList {});
 }
 
+// The engine gives a new entry the id of the newest one deleted before it: the id's words in the
+// indexes are the new entry's alone.
+void FullTextTest::newestDeletedThenAnotherSaved()
+{
+    fillFixture();
+    QVERIFY(*m_store->deleteEntry(u"20260106080000"_s));
+    QVERIFY(m_store->insertEntry(entry(u"20260107080000"_s, u"苏堤"_s, u"三潭印月"_s)).ok());
+    for (const QString &word : { u"三潭印月"_s, u"苏堤"_s, u"2026年01月07日"_s })
+        QCOMPARE(search(*m_store, word), QStringList { u"20260107080000"_s });
+    for (const QString &word : { u"引号"_s, u"平常的一天"_s, u"2026年01月06日"_s, u"星"_s })
+        QCOMPARE(search(*m_store, word), QStringList {});
+    QCOMPARE(
+        keysFound(*m_store, EntryList::search(u"平常"_s, SortOrder::Ascending)), QStringList {});
+    QCOMPARE(keysFound(*m_store, EntryList::search(u"苏堤"_s, SortOrder::Ascending)),
+        QStringList { u"20260107080000"_s });
+}
+
+// Whatever word reaches the index as it is, a query the index refuses says so without naming the
+// diary file as damaged; the lists themselves look for the word without what no line holds.
+void FullTextTest::refusedQueryIsNotTheFilesFault()
+{
+    fillFixture();
+    const QString path = m_folder->paths().database();
+    Sqlite::Connection connection;
+    QVERIFY(connection.open(path, DatabaseKey::builtIn(), false));
+    Sqlite::Statement query(connection, QueryCatalogue::fullTextIds);
+    query.bind(1, FullText::matchExpression(u"西\0湖"_s));
+    QCOMPARE(query.step(), Sqlite::Statement::Step::Error);
+    const StoreError error = StoreError::fromEngine(path, connection.failure());
+    QCOMPARE(error.kind, StoreError::Kind::Query);
+    QVERIFY(!error.text().contains(QDir::toNativeSeparators(path)));
+    QCOMPARE(
+        search(*m_store, u"西\0湖"_s), (QStringList { u"20260101080000"_s, u"20260103080000"_s }));
+    // A word longer than a search looks for is looked for by its beginning, so that what it costs
+    // stays bounded however long the word.
+    const QString sentence = u"西湖边散步"_s.repeated(20) + u"。"_s;
+    QVERIFY(m_store->insertEntry(entry(u"20260201080000"_s, u"长"_s, sentence)).ok());
+    QCOMPARE(search(*m_store, sentence.repeated(300)), QStringList { u"20260201080000"_s });
+}
+
 void FullTextTest::compactionAndReencryptionKeepTheIndex()
 {
     fillFixture();
@@ -302,6 +393,31 @@ void FullTextTest::failedBuildLeavesDiary()
     QCOMPARE(search(*m_store, u"杭州"_s), QStringList { u"20260103080000"_s });
 }
 
+// The merge of the index's parts reports failing to start as a build does, and a compaction goes
+// on without it and says so.
+void FullTextTest::mergeThatCannotRunIsSkippedAndSaid()
+{
+    fillFixture();
+    const QString path = m_folder->paths().database();
+    {
+        Sqlite::Connection writer;
+        QVERIFY(writer.open(path, DatabaseKey::builtIn(), false));
+        QVERIFY(writer.execute("BEGIN IMMEDIATE"));
+        const std::optional<StoreError> merged
+            = FullTextIndex::optimize(path, DatabaseKey::builtIn());
+        QVERIFY(merged);
+        QCOMPARE(merged->kind, StoreError::Kind::Locked);
+        QVERIFY(writer.execute("ROLLBACK"));
+    }
+    QVERIFY(!FullTextIndex::optimize(path, DatabaseKey::builtIn()));
+    // An index the merge cannot work on, as a damaged one: the copy keeps it as it is.
+    dropIndex(path, "DROP TABLE entry_words; CREATE TABLE entry_words (docid INTEGER)");
+    std::optional<StoreError> skipped;
+    QVERIFY(DiaryMaintenance(path, DatabaseKey::builtIn()).compact({}, &skipped).ok());
+    QVERIFY(skipped);
+    QCOMPARE(keysFound(*m_store, EntryList::all(SortOrder::Ascending)).size(), 6);
+}
+
 // Hundreds of words taken from the entries themselves, found through the index, against a
 // reading of every entry's text: any difference is a fault of the index.
 void FullTextTest::indexAgreesWithReadingEveryEntry()
@@ -335,9 +451,13 @@ void FullTextTest::indexAgreesWithReadingEveryEntry()
     for (int i = 3; i < 120; i += 11)
         entries[i].key.clear();
 
+    QStringList bodyTexts;
+    for (const EntryRecord &written : entries)
+        bodyTexts.append(FullText::bodyText(written.body));
     for (int query = 0; query < 400; ++query) {
-        const EntryRecord &source = entries[random.bounded(entries.size())];
-        const QString sourceText = FullText::bodyText(source.body);
+        const qsizetype sourceIndex = random.bounded(entries.size());
+        const EntryRecord &source = entries[sourceIndex];
+        const QString &sourceText = bodyTexts[sourceIndex];
         if (source.key.isEmpty() || sourceText.isEmpty())
             continue;
         const int start = random.bounded(sourceText.size());
@@ -346,10 +466,11 @@ void FullTextTest::indexAgreesWithReadingEveryEntry()
         if (word.isEmpty() || word.contains(u'\n'))
             continue;
         QStringList expected;
-        for (const EntryRecord &candidate : entries) {
+        for (qsizetype index = 0; index < entries.size(); ++index) {
+            const EntryRecord &candidate = entries[index];
             if (candidate.key.isEmpty())
                 continue;
-            const bool found = FullText::contains(FullText::bodyText(candidate.body), word)
+            const bool found = FullText::contains(bodyTexts[index], word)
                 || FullText::contains(candidate.date, word)
                 || FullText::contains(candidate.weather, word)
                 || FullText::contains(candidate.title, word);
@@ -378,50 +499,15 @@ void FullTextTest::titleSearchAgreesWithReadingEveryTitle_data()
     QTest::newRow("nowhere") << u"雷峰塔"_s << 0 << true;
 }
 
-// More entries than the newest the search reads first, with words in old titles that only the
-// titles' index finds without reading every title: whatever way a page is found, it is the page
-// that reading every title gives, in either order and after changes.
+// Whatever way a page is found among the many titles, it is the page that reading every title
+// gives, in either order and after changes.
 void FullTextTest::titleSearchAgreesWithReadingEveryTitle()
 {
     QFETCH(QString, word);
     QFETCH(int, count);
     QFETCH(bool, narrowed);
     const QString path = m_folder->paths().database();
-    QVERIFY(m_store->readAccount().ok());
-    dropIndex(path);
-    {
-        Sqlite::Connection connection;
-        QVERIFY(connection.open(path, DatabaseKey::builtIn(), false));
-        Sqlite::Transaction transaction(connection, Sqlite::Transaction::Kind::Write);
-        for (int i = 0; i < 2100; ++i) {
-            const QDateTime moment = QDateTime(QDate(2000, 1, 1), QTime(8, 0)).addDays(i);
-            QString title = i % 2 ? u"春天"_s : u"工作"_s;
-            if (i == 5 || i == 900 || i == 2098)
-                title += u"鲸落"_s;
-            if (i >= 40 && i < 70)
-                title += u"稀有"_s;
-            if (i >= 100 && i < 250)
-                title += u"旧时"_s;
-            title += i == 3 ? u"ＡＢＣ"_s : i == 4 ? u"Abc"_s : i == 2000 ? u"aBC"_s : QString();
-            // Entries sharing a key, as an import can leave them: the key index orders them by
-            // date text, title and then the order they were stored in.
-            const QString key = moment.toString(u"yyyyMMddHHmmss"_s);
-            QVERIFY(Sqlite::Statement(connection,
-                "INSERT INTO book1 (rs1, rs2, rs3, rs6, rs7, rs8, rs9, rs10) "
-                "VALUES ('', ?1, '08:00:00', '晴', ?2, ?3, '', '0')")
-                        .bind(1, moment.toString(u"yyyy年MM月dd日"_s))
-                        .bind(2, title)
-                        .bind(3, i >= 10 && i < 13 ? u"20000110080000"_s : key)
-                        .run());
-            if (i >= 10 && i < 13)
-                QVERIFY(Sqlite::Statement(connection,
-                    "UPDATE book1 SET rs7 = rs7 || '孤星' "
-                    "WHERE id = last_insert_rowid()")
-                            .run());
-        }
-        QVERIFY(transaction.commit());
-    }
-    QVERIFY(FullTextIndex::build(path, DatabaseKey::builtIn()).ok());
+    QVERIFY(QFile::copy(m_manyTitles->paths().database(), path));
 
     const auto check = [&](int expectedCount) {
         for (const SortOrder order : { SortOrder::Descending, SortOrder::Ascending }) {
