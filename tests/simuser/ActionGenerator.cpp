@@ -90,7 +90,8 @@ Action ActionGenerator::next(const DiaryModel &model)
         weights = { { Kind::Type, 40 },
             { Kind::TypeTitle, model.writer()->title.isEmpty() ? 8 : 1 }, { Kind::Pause, 10 },
             { Kind::Frequent, 2 }, { Kind::Save, 12 }, { Kind::Leave, 7 }, { Kind::StoreDraft, 2 },
-            { Kind::LoadDraft, 1 }, { Kind::Kill, 5 }, { Kind::Write, 2 }, { Kind::Idle, 1 } };
+            { Kind::LoadDraft, model.writer()->mode == WriterMode::New ? 1 : 0 }, { Kind::Kill, 5 },
+            { Kind::Write, 2 }, { Kind::Idle, 1 } };
         break;
     }
     std::vector<double> odds;

@@ -78,8 +78,12 @@ bool DiaryModel::applicable(const Action &action) const
     case Kind::Save:
     case Kind::Leave:
     case Kind::StoreDraft:
-    case Kind::LoadDraft:
         return m_screen == Screen::Writer;
+    case Kind::LoadDraft:
+        // Only where the save dates the entry itself: a draft's date saved as a change or a past
+        // entry gives two entries one key, which is how the diary was always kept and no use to
+        // follow here.
+        return m_screen == Screen::Writer && m_writer->mode == WriterMode::New;
     case Kind::Modify:
     case Kind::InsertPast:
     case Kind::Delete:
@@ -120,6 +124,7 @@ DiaryModel::Cues DiaryModel::apply(const Action &action)
     using Kind = Action::Kind;
     Cues cues;
     cues.password = m_password;
+    cues.asksRecovery = asksRecovery(action);
     m_now = m_now.addSecs(action.kind == Kind::Idle ? idleSeconds
             : action.kind == Kind::Type             ? std::max(action.seconds, 1)
                                                     : 2);

@@ -61,6 +61,8 @@ public:
     // What the driver must do beyond the action itself.
     struct Cues
     {
+        // The recovery question is asked, which the action's answer answers.
+        bool asksRecovery = false;
         // The writer's longest wait ran out while this phrase was typed.
         bool maxWaitRunsOut = false;
         // 插入往事's date is typed over the one the writer opened with.

@@ -93,6 +93,9 @@ Found compareEntries(const DiaryModel &model, DiaryStore &store)
     QStringList expected;
     for (const EntryModel &entry : model.entries())
         expected.append(describe(entry));
+    // Entries that share a key (a draft's date saved as a change) come in either order.
+    held.sort();
+    expected.sort();
     if (held != expected)
         return Difference { u"the diary's entries"_s, expected.join(u"\n    "_s),
             held.join(u"\n    "_s) };

@@ -126,7 +126,8 @@ bool ProgramDriver::perform(
     if (m_run)
         m_run->clock.set(now);
     const qsizetype promptsBefore = m_run ? m_run->prompter.prompts().size() : 0;
-    if (m_run && action.kind != Kind::LogIn)
+    // An answer only where a question is due: one left over would answer a later question.
+    if (m_run && cues.asksRecovery && action.kind != Kind::LogIn)
         m_run->prompter.queueAnswer(action.yes);
 
     WriterWindow *open = writer();
@@ -195,7 +196,7 @@ bool ProgramDriver::perform(
         kill();
         break;
     case Kind::LogIn:
-        if (!logIn(action, cues.password, now, problem))
+        if (!logIn(action, cues.password, cues.asksRecovery, now, problem))
             return false;
         break;
     case Kind::ChangePassword:
@@ -216,6 +217,8 @@ bool ProgramDriver::perform(
         break;
     }
 
+    // The event loop's turn between two things a person does: windows closed go.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     if (m_run) {
         const auto &prompts = m_run->prompter.prompts();
         for (qsizetype index = promptsBefore; index < prompts.size(); ++index) {
@@ -228,8 +231,8 @@ bool ProgramDriver::perform(
     return true;
 }
 
-bool ProgramDriver::logIn(
-    const Action &action, const QString &password, const QDateTime &now, QString &problem)
+bool ProgramDriver::logIn(const Action &action, const QString &password, bool asksRecovery,
+    const QDateTime &now, QString &problem)
 {
     if (!m_run)
         start();
@@ -254,7 +257,8 @@ bool ProgramDriver::logIn(
     if (box->text().isEmpty())
         box->setText(password);
     child<QCheckBox>(dialog, u"Check1"_s)->setChecked(action.remember);
-    m_run->prompter.queueAnswer(action.yes);
+    if (asksRecovery)
+        m_run->prompter.queueAnswer(action.yes);
     child<QPushButton>(dialog, u"Command1"_s)->click();
     // The key is derived and the book opens once the search index is looked at.
     if (!QTest::qWaitFor(

@@ -47,8 +47,8 @@ public:
 private:
     void start();
     void kill();
-    bool logIn(
-        const Action &action, const QString &password, const QDateTime &now, QString &problem);
+    bool logIn(const Action &action, const QString &password, bool asksRecovery,
+        const QDateTime &now, QString &problem);
     // The entry's line under 全部 made the red one.
     bool markEntry(const QString &title, const QString &key, QString &problem);
     bool changePassword(const QString &newPassword, const QString &oldPassword, QString &problem);

@@ -52,7 +52,7 @@ int soakSteps()
 
 // The failure with the seed and the step, then the shortest list of actions that still fails the
 // same way, one a line, to be replayed by hand or pasted into a test.
-QString report(unsigned seed, const UseResult &found)
+QString report(unsigned seed, const UseResult &found, std::chrono::seconds shrinking)
 {
     const Failure &failure = *found.failure;
     const QString what = failure.difference.what;
@@ -61,7 +61,7 @@ QString report(unsigned seed, const UseResult &found)
             const UseResult again = replay(actions);
             return again.failure && again.failure->difference.what == what;
         },
-        std::chrono::seconds(120));
+        shrinking);
     const Actions shortest = shrinker.shrink(found.actions);
     const UseResult shortFailure = replay(shortest);
     return u"seed %1, step %2 of %3: %4\nshortest (%5 actions, %6 replays):\n%7\n%8"_s.arg(seed)
@@ -74,7 +74,8 @@ QString report(unsigned seed, const UseResult &found)
             shortFailure.failure ? shortFailure.failure->difference.text() : QString());
 }
 
-void use(unsigned seed, int steps)
+// A failure is shrunk for at most shrinking.
+void use(unsigned seed, int steps, std::chrono::seconds shrinking)
 {
     qInfo("simulated user: seed %u, %d steps", seed, steps);
     QElapsedTimer timer;
@@ -82,7 +83,7 @@ void use(unsigned seed, int steps)
     const UseResult found = explore(seed, steps, leftOut());
     qInfo("seed %u: %zu steps in %lld ms", seed, found.actions.size(), timer.elapsed());
     if (found.failure)
-        QFAIL(qPrintable(report(seed, found)));
+        QFAIL(qPrintable(report(seed, found, shrinking)));
 }
 
 } // namespace
@@ -107,7 +108,7 @@ void SimulatedUserTest::randomUse_data()
 void SimulatedUserTest::randomUse()
 {
     QFETCH(unsigned, seed);
-    use(seed, fixedSteps);
+    use(seed, fixedSteps, std::chrono::seconds(30));
 }
 
 // Long runs on demand: VELLUMINE_SIMUSER_SEEDS (a comma-separated list, else 20 seeds at random)
@@ -117,7 +118,7 @@ void SimulatedUserTest::soak()
     if (!qEnvironmentVariableIsSet("VELLUMINE_SIMUSER_SOAK"))
         QSKIP("a long run, for make soak");
     for (const unsigned seed : soakSeeds())
-        use(seed, soakSteps());
+        use(seed, soakSteps(), std::chrono::seconds(300));
 }
 
 QTEST_MAIN(SimulatedUserTest)
