@@ -2,6 +2,7 @@
 
 #include "Action.h"
 
+#include "writer/RecoveryKeeper.h"
 #include "writer/WriterMode.h"
 
 #include <QDateTime>
@@ -53,7 +54,7 @@ class DiaryModel
 public:
     static constexpr char16_t initialPassword[] = u"574";
     // The writer keeps what it holds at the latest this long after steady typing began.
-    static constexpr int maxWaitSeconds = 10;
+    static constexpr int maxWaitSeconds = RecoveryKeeper::longestWaitMs / 1000;
     static constexpr int idleSeconds = 10 * 60 + 1;
 
     DiaryModel();

@@ -8,6 +8,7 @@
 #include "platform/RichTextBox.h"
 #include "reader/ContentsPage.h"
 #include "reader/ReaderWindow.h"
+#include "support/CheapPasswordCost.h"
 #include "writer/RecoveryKeeper.h"
 #include "writer/WriterWindow.h"
 
@@ -101,6 +102,8 @@ void ProgramDriver::start()
 {
     kill();
     m_run = std::make_unique<ProgramRun>(m_paths, m_secrets);
+    // Nobody but the test opens these diaries: their keys need not cost a quarter of a second.
+    m_run->context.setPasswordCost(cheapPasswordCost());
     m_host = new MenuHost(m_run->context);
     (new CoverWindow(m_run->context))->show();
 }
@@ -142,7 +145,7 @@ bool ProgramDriver::perform(
         open->body().moveCursor(QTextCursor::End);
         open->body().insertPlainText(action.text);
         if (cues.maxWaitRunsOut)
-            runKeeperTimer(QString::fromUtf16(maxWaitTimerName));
+            runKeeperTimer(u"RecoveryLongestWait"_s);
         break;
     case Kind::Pause:
         runKeeperTimer(u"RecoveryPause"_s);

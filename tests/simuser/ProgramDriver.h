@@ -42,8 +42,6 @@ public:
     // What the desktop's keeper of secrets holds for the diary.
     std::optional<QString> rememberedSecret() const;
 
-    static constexpr char16_t maxWaitTimerName[] = u"RecoveryMaxWait";
-
 private:
     void start();
     void kill();
