@@ -81,13 +81,15 @@ QString kindName(Action::Kind kind)
         return u"fullText"_s;
     case Kind::OnThisDay:
         return u"onThisDay"_s;
+    case Kind::Compact:
+        return u"compact"_s;
     }
     return {};
 }
 
 std::optional<Action::Kind> kindNamed(const QString &name)
 {
-    for (int kind = 0; kind <= int(Action::Kind::OnThisDay); ++kind) {
+    for (int kind = 0; kind <= int(Action::Kind::Compact); ++kind) {
         if (kindName(Action::Kind(kind)) == name)
             return Action::Kind(kind);
     }
@@ -129,6 +131,7 @@ QString describe(const Action &action)
     case Kind::Kill:
     case Kind::Idle:
     case Kind::OnThisDay:
+    case Kind::Compact:
         return name;
     }
     return name;

@@ -29,6 +29,7 @@ struct Action
         Search, // text: the word for 搜索
         FullText, // text: the word for 全文
         OnThisDay,
+        Compact, // 压缩数据, confirmed
     };
     enum class Way { Button, Menu, Esc, Read, Cover, Exit, Designer };
 

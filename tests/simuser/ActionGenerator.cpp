@@ -84,7 +84,8 @@ Action ActionGenerator::next(const DiaryModel &model)
         weights = { { Kind::Write, room ? 25 : 2 }, { Kind::Modify, any ? 10 : 0 },
             { Kind::InsertPast, any && room ? 8 : 0 }, { Kind::Delete, any ? (room ? 3 : 20) : 0 },
             { Kind::Search, any ? 4 : 0 }, { Kind::FullText, any ? 4 : 0 }, { Kind::OnThisDay, 2 },
-            { Kind::ChangePassword, 1 }, { Kind::Idle, 2 }, { Kind::Kill, 3 } };
+            { Kind::ChangePassword, 1 }, { Kind::Compact, 1 }, { Kind::Idle, 2 },
+            { Kind::Kill, 3 } };
         break;
     case Screen::Writer:
         weights = { { Kind::Type, 40 },

@@ -94,6 +94,7 @@ bool DiaryModel::applicable(const Action &action) const
         return m_screen == Screen::Ended || m_screen == Screen::Cover;
     case Kind::ChangePassword:
     case Kind::OnThisDay:
+    case Kind::Compact:
         return m_screen == Screen::Reader;
     case Kind::Search:
     case Kind::FullText:
@@ -226,6 +227,7 @@ DiaryModel::Cues DiaryModel::apply(const Action &action)
     case Kind::Search:
     case Kind::FullText:
     case Kind::OnThisDay:
+    case Kind::Compact:
         break;
     }
     return cues;

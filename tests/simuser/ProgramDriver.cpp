@@ -218,6 +218,10 @@ bool ProgramDriver::perform(
     case Kind::OnThisDay:
         child<ClickableLabel>(reader(), u"Label9(3)"_s)->click();
         break;
+    case Kind::Compact:
+        if (!compact(problem))
+            return false;
+        break;
     }
 
     // The event loop's turn between two things a person does: windows closed go.
@@ -306,6 +310,27 @@ bool ProgramDriver::changePassword(
     }
     if (QWidget *still = m_run->context.windows().changePassword)
         child<QPushButton>(still, u"Command2"_s)->click();
+    return true;
+}
+
+bool ProgramDriver::compact(QString &problem)
+{
+    m_host->trigger(u"menu113"_s);
+    const QPointer<QWidget> dialog = m_run->context.windows().compact;
+    auto *confirm = child<QPushButton>(dialog, u"OKButton"_s);
+    if (!confirm) {
+        problem = u"no 压缩数据 dialog"_s;
+        return false;
+    }
+    const qsizetype told = m_run->prompter.messages().size();
+    confirm->click();
+    // The copy is made on a worker behind a wait dialog; the dialog closes once it is told.
+    if (!QTest::qWaitFor([&dialog] { return !dialog || !dialog->isVisible(); }, 20000)
+        || m_run->prompter.messages().size() <= told
+        || !m_run->prompter.messages().constLast().startsWith(u"压缩数据成功"_s)) {
+        problem = u"压缩数据 said: "_s + m_run->prompter.messages().mid(told).join(u" / "_s);
+        return false;
+    }
     return true;
 }
 

@@ -50,6 +50,7 @@ private:
     // The entry's line under 全部 made the red one.
     bool markEntry(const QString &title, const QString &key, QString &problem);
     bool changePassword(const QString &newPassword, const QString &oldPassword, QString &problem);
+    bool compact(QString &problem);
     void leave(Action::Way way);
     void idle(const QDateTime &now);
     // Runs the keeper's timer as if its time had come; nothing when it is not waiting.
