@@ -83,13 +83,17 @@ QString kindName(Action::Kind kind)
         return u"onThisDay"_s;
     case Kind::Compact:
         return u"compact"_s;
+    case Kind::Backup:
+        return u"backup"_s;
+    case Kind::Restore:
+        return u"restore"_s;
     }
     return {};
 }
 
 std::optional<Action::Kind> kindNamed(const QString &name)
 {
-    for (int kind = 0; kind <= int(Action::Kind::Compact); ++kind) {
+    for (int kind = 0; kind <= int(Action::Kind::Restore); ++kind) {
         if (kindName(Action::Kind(kind)) == name)
             return Action::Kind(kind);
     }
@@ -106,6 +110,8 @@ QString describe(const Action &action)
     case Kind::TypeTitle:
     case Kind::Search:
     case Kind::FullText:
+    case Kind::Backup:
+    case Kind::Restore:
         return name + u' ' + quoted(action.text);
     case Kind::Type:
         return u"%1 %2 over %3 s"_s.arg(name, quoted(action.text)).arg(action.seconds);

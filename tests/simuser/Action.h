@@ -30,6 +30,8 @@ struct Action
         FullText, // text: the word for 全文
         OnThisDay,
         Compact, // 压缩数据, confirmed
+        Backup, // text: the backup's name
+        Restore, // text: the name of a backup made before
     };
     enum class Way { Button, Menu, Esc, Read, Cover, Exit, Designer };
 

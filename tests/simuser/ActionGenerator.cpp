@@ -16,6 +16,7 @@ const std::vector<QString> titleWords { u"甲"_s, u"乙"_s, u"丙"_s, u"丁"_s, 
 // Other years on today's day, days that are nothing special, a leap day, and the entry's own.
 const std::vector<QString> pastDates { u"2001年01月01日"_s, u"2019年12月12日"_s,
     u"2020年12月12日"_s, u"2010年06月15日"_s, u"2024年02月29日"_s, u"2025年12月12日"_s, QString() };
+const std::vector<QString> backupNames { u"一"_s, u"二"_s };
 const std::vector<QString> passwords { u"574"_s, u"心里话"_s, u"abc123"_s, u"秘密"_s };
 
 constexpr int listedAtMost = 20;
@@ -84,8 +85,8 @@ Action ActionGenerator::next(const DiaryModel &model)
         weights = { { Kind::Write, room ? 25 : 2 }, { Kind::Modify, any ? 10 : 0 },
             { Kind::InsertPast, any && room ? 8 : 0 }, { Kind::Delete, any ? (room ? 3 : 20) : 0 },
             { Kind::Search, any ? 4 : 0 }, { Kind::FullText, any ? 4 : 0 }, { Kind::OnThisDay, 2 },
-            { Kind::ChangePassword, 1 }, { Kind::Compact, 1 }, { Kind::Idle, 2 },
-            { Kind::Kill, 3 } };
+            { Kind::ChangePassword, 1 }, { Kind::Compact, 1 }, { Kind::Backup, 1 },
+            { Kind::Restore, 1 }, { Kind::Idle, 2 }, { Kind::Kill, 3 } };
         break;
     case Screen::Writer:
         weights = { { Kind::Type, 40 },
@@ -133,6 +134,10 @@ Action ActionGenerator::next(const DiaryModel &model)
         break;
     case Kind::ChangePassword:
         action.text = pick(passwords);
+        break;
+    case Kind::Backup:
+    case Kind::Restore:
+        action.text = pick(backupNames);
         break;
     case Kind::Search:
         action.text = aWordOf(model, false);

@@ -95,7 +95,10 @@ bool DiaryModel::applicable(const Action &action) const
     case Kind::ChangePassword:
     case Kind::OnThisDay:
     case Kind::Compact:
+    case Kind::Backup:
         return m_screen == Screen::Reader;
+    case Kind::Restore:
+        return m_screen == Screen::Reader && m_backups.count(action.text) > 0;
     case Kind::Search:
     case Kind::FullText:
         return m_screen == Screen::Reader && !action.text.trimmed().isEmpty();
@@ -216,7 +219,25 @@ DiaryModel::Cues DiaryModel::apply(const Action &action)
         break;
     case Kind::ChangePassword:
         m_password = action.text;
+        if (m_password != initialPassword)
+            ++m_keyGeneration;
         break;
+    case Kind::Backup:
+        m_backups[action.text]
+            = { m_entries, m_kept, m_draft, m_remember, m_password, m_keyGeneration };
+        break;
+    case Kind::Restore: {
+        // The backup takes the diary's place under the diary's key: the password stays.
+        const Backup &backup = m_backups.at(action.text);
+        if (backup.password != initialPassword && backup.keyGeneration != m_keyGeneration
+            && !(m_password == initialPassword && backup.password == initialPassword))
+            cues.backupPassword = backup.password;
+        m_entries = backup.entries;
+        m_kept = backup.kept;
+        m_draft = backup.draft;
+        m_remember = backup.remember;
+        break;
+    }
     case Kind::Idle:
         // The initial password is printed on the login dialog: locking that diary protects nothing.
         if (m_password != initialPassword) {

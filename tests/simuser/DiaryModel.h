@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QStringList>
 
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -72,6 +73,9 @@ public:
         QString password;
         // The key of the entry the action's title names.
         QString targetKey;
+        // The password a restore asks for: the backup's, when neither the diary's key nor the
+        // built-in one opens it.
+        std::optional<QString> backupPassword;
     };
 
     // Whether the action can be done in the state the program is in; a list cut short by the
@@ -121,6 +125,19 @@ private:
         QString title, body, date, time;
     };
     Draft m_draft;
+    // What a backup holds: the diary file as it was, under the key it had then.
+    struct Backup
+    {
+        std::vector<EntryModel> entries;
+        std::optional<KeptModel> kept;
+        Draft draft;
+        bool remember;
+        QString password;
+        int keyGeneration;
+    };
+    std::map<QString, Backup> m_backups;
+    // Counts the keys the diary has had: every password of the user's own makes a new one.
+    int m_keyGeneration = 0;
     Screen m_screen = Screen::Ended;
     QString m_password = QString::fromUtf16(initialPassword);
     bool m_remember = false;

@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QInputMethodEvent>
 #include <QLabel>
@@ -222,6 +223,11 @@ bool ProgramDriver::perform(
         if (!compact(problem))
             return false;
         break;
+    case Kind::Backup:
+    case Kind::Restore:
+        if (!copyDiary(action, cues.backupPassword, problem))
+            return false;
+        break;
     }
 
     // The event loop's turn between two things a person does: windows closed go.
@@ -329,6 +335,26 @@ bool ProgramDriver::compact(QString &problem)
         || m_run->prompter.messages().size() <= told
         || !m_run->prompter.messages().constLast().startsWith(u"压缩数据成功"_s)) {
         problem = u"压缩数据 said: "_s + m_run->prompter.messages().mid(told).join(u" / "_s);
+        return false;
+    }
+    return true;
+}
+
+bool ProgramDriver::copyDiary(
+    const Action &action, const std::optional<QString> &backupPassword, QString &problem)
+{
+    const bool backup = action.kind == Action::Kind::Backup;
+    m_run->prompter.queueFile(QDir(m_paths.userFolder()).filePath(action.text + u".mybak"_s));
+    if (backupPassword)
+        m_run->prompter.queuePassword(backupPassword);
+    const qsizetype told = m_run->prompter.messages().size();
+    m_host->trigger(backup ? u"menu111"_s : u"menu112"_s);
+    // The copy is made on a worker behind a wait dialog, which says how it went.
+    const QString success = backup ? u"备份成功"_s : u"还原成功"_s;
+    if (!QTest::qWaitFor([this, told] { return m_run->prompter.messages().size() > told; }, 20000)
+        || m_run->prompter.messages().constLast() != success) {
+        problem
+            = describe(action) + u" said: "_s + m_run->prompter.messages().mid(told).join(u" / "_s);
         return false;
     }
     return true;

@@ -51,6 +51,9 @@ private:
     bool markEntry(const QString &title, const QString &key, QString &problem);
     bool changePassword(const QString &newPassword, const QString &oldPassword, QString &problem);
     bool compact(QString &problem);
+    // A backup of the diary, or a restore of one, under the action's name in the user folder.
+    bool copyDiary(
+        const Action &action, const std::optional<QString> &backupPassword, QString &problem);
     void leave(Action::Way way);
     void idle(const QDateTime &now);
     // Runs the keeper's timer as if its time had come; nothing when it is not waiting.

@@ -25,7 +25,8 @@ UseResult explore(unsigned seed, int steps, const std::vector<Action::Kind> &lef
     UseResult result;
     while (int(result.actions.size()) < steps) {
         const Action action = generator.next(session.model());
-        if (std::find(leftOut.cbegin(), leftOut.cend(), action.kind) != leftOut.cend())
+        if (!session.applicable(action)
+            || std::find(leftOut.cbegin(), leftOut.cend(), action.kind) != leftOut.cend())
             continue;
         result.actions.push_back(action);
         if (std::optional<Difference> differs = session.step(action)) {
