@@ -51,15 +51,12 @@ const EntryModel *DiaryModel::findByTitle(const QString &title) const
     return found == m_entries.cend() ? nullptr : &*found;
 }
 
-std::optional<QString> DiaryModel::rememberedSecret() const
-{
-    if (m_remember && m_password != initialPassword)
-        return m_password;
-    return std::nullopt;
-}
-
 QString DiaryModel::loginBoxText() const
 {
+    // A diary under a key of its own can say nothing before it is opened: the keeper's password
+    // is all the box has.
+    if (m_password != initialPassword)
+        return m_secret.value_or(QString());
     return m_remember ? m_password : QString();
 }
 
@@ -209,6 +206,7 @@ DiaryModel::Cues DiaryModel::apply(const Action &action)
         break;
     case Kind::LogIn:
         m_remember = action.remember;
+        rememberPassword();
         m_screen = Screen::Reader;
         if (m_kept && m_kept->interrupted) {
             if (action.yes)
@@ -221,6 +219,7 @@ DiaryModel::Cues DiaryModel::apply(const Action &action)
         m_password = action.text;
         if (m_password != initialPassword)
             ++m_keyGeneration;
+        rememberPassword();
         break;
     case Kind::Backup:
         m_backups[action.text]
@@ -252,6 +251,13 @@ DiaryModel::Cues DiaryModel::apply(const Action &action)
         break;
     }
     return cues;
+}
+
+void DiaryModel::rememberPassword()
+{
+    m_secret.reset();
+    if (m_remember && m_password != initialPassword)
+        m_secret = m_password;
 }
 
 void DiaryModel::openWriter(const WriterModel &requested, bool recover)

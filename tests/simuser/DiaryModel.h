@@ -90,11 +90,12 @@ public:
     const std::optional<WriterModel> &writer() const { return m_writer; }
     Screen screen() const { return m_screen; }
     const QString &password() const { return m_password; }
-    bool remembered() const { return m_remember; }
-    // What the keeper of secrets must hold for the diary: the password only while it is
-    // remembered and of the user's own.
-    std::optional<QString> rememberedSecret() const;
-    // What the login box must show when it opens.
+    // What the keeper of secrets must hold for the diary: the password a login or a change of
+    // password left there while 记住密码 was on and the password was the user's own. A restore
+    // brings back the diary's 记住密码 but leaves the keeper alone.
+    const std::optional<QString> &rememberedSecret() const { return m_secret; }
+    // What the login box must show when it opens: the initial password while the diary's
+    // 记住密码 is on, the keeper's password for a diary of the user's own.
     QString loginBoxText() const;
     QDateTime now() const { return m_now; }
     // Whether the action asks the recovery question.
@@ -106,6 +107,8 @@ public:
     QStringList onThisDay() const;
 
 private:
+    // The keeper of secrets as a login or a change of password leaves it.
+    void rememberPassword();
     void openWriter(const WriterModel &requested, bool recover);
     // Every way out of the writer keeps what it holds unsaved.
     void leaveWriter();
@@ -141,5 +144,6 @@ private:
     Screen m_screen = Screen::Ended;
     QString m_password = QString::fromUtf16(initialPassword);
     bool m_remember = false;
+    std::optional<QString> m_secret;
     QDateTime m_now;
 };
