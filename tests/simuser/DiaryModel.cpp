@@ -120,6 +120,13 @@ bool DiaryModel::asksRecovery(const Action &action) const
     }
 }
 
+QString DiaryModel::offeredTitle(const Action &action) const
+{
+    if (action.kind == Action::Kind::Write && m_screen == Screen::Writer && m_unsaved)
+        return m_writer->title;
+    return m_kept ? m_kept->writer.title : QString();
+}
+
 DiaryModel::Cues DiaryModel::apply(const Action &action)
 {
     using Kind = Action::Kind;

@@ -98,8 +98,9 @@ public:
     // 记住密码 is on, the keeper's password for a diary of the user's own.
     QString loginBoxText() const;
     QDateTime now() const { return m_now; }
-    // Whether the action asks the recovery question.
+    // Whether the action asks the recovery question, and the title of what it offers back.
     bool asksRecovery(const Action &action) const;
+    QString offeredTitle(const Action &action) const;
 
     // The keys a list must show, in the reader's order (newest first).
     QStringList search(const QString &word) const;

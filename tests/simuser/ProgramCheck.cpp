@@ -192,10 +192,7 @@ Expectation Expectation::before(const DiaryModel &model, const Action &action)
 {
     Expectation expected;
     expected.asksRecovery = model.asksRecovery(action);
-    if (model.kept())
-        expected.keptTitle = model.kept()->writer.title;
-    else if (model.writer())
-        expected.keptTitle = model.writer()->title;
+    expected.keptTitle = model.offeredTitle(action);
     expected.loginBox = model.loginBoxText();
     return expected;
 }
