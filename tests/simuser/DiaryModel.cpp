@@ -224,8 +224,7 @@ DiaryModel::Cues DiaryModel::apply(const Action &action)
         break;
     case Kind::ChangePassword:
         m_password = action.text;
-        if (m_password != initialPassword)
-            ++m_keyGeneration;
+        ++m_keyGeneration;
         rememberPassword();
         break;
     case Kind::Backup:

@@ -140,7 +140,8 @@ private:
         int keyGeneration;
     };
     std::map<QString, Backup> m_backups;
-    // Counts the keys the diary has had: every password of the user's own makes a new one.
+    // Counts the keys the diary has had: every change of password makes a new one, even to a
+    // password it had before.
     int m_keyGeneration = 0;
     Screen m_screen = Screen::Ended;
     QString m_password = QString::fromUtf16(initialPassword);

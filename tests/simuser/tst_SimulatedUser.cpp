@@ -95,6 +95,7 @@ class SimulatedUserTest : public QObject
 private slots:
     void randomUse_data();
     void randomUse();
+    void soak_data();
     void soak();
 };
 
@@ -112,13 +113,23 @@ void SimulatedUserTest::randomUse()
 }
 
 // Long runs on demand: VELLUMINE_SIMUSER_SEEDS (a comma-separated list, else 20 seeds at random)
-// and VELLUMINE_SIMUSER_STEPS (else 2000) each.
+// and VELLUMINE_SIMUSER_STEPS (else 2000) each. A seed a row, so that one failure does not end the
+// run.
+void SimulatedUserTest::soak_data()
+{
+    QTest::addColumn<unsigned>("seed");
+    if (!qEnvironmentVariableIsSet("VELLUMINE_SIMUSER_SOAK"))
+        return;
+    for (const unsigned seed : soakSeeds())
+        QTest::addRow("seed %u", seed) << seed;
+}
+
 void SimulatedUserTest::soak()
 {
     if (!qEnvironmentVariableIsSet("VELLUMINE_SIMUSER_SOAK"))
         QSKIP("a long run, for make soak");
-    for (const unsigned seed : soakSeeds())
-        use(seed, soakSteps(), std::chrono::seconds(300));
+    QFETCH(unsigned, seed);
+    use(seed, soakSteps(), std::chrono::seconds(300));
 }
 
 QTEST_MAIN(SimulatedUserTest)
