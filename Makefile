@@ -2,13 +2,17 @@
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: run test build deps bench bench-report package clean
+.PHONY: run test soak build deps bench bench-report package clean
 
 run: build
 	scripts/run.sh $(BUILD_DIR)/Vellumine
 
+# Long runs carry the CTest label soak: make test leaves them out, make soak runs only them.
 test: build
-	cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+	cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS) -LE soak
+
+soak: build
+	cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS) -L soak
 
 build: deps
 	cmake -S . -B $(BUILD_DIR) -G Ninja
