@@ -69,6 +69,8 @@ QString kindName(Action::Kind kind)
         return u"loadDraft"_s;
     case Kind::Kill:
         return u"kill"_s;
+    case Kind::Terminate:
+        return u"terminate"_s;
     case Kind::LogIn:
         return u"login"_s;
     case Kind::ChangePassword:
@@ -135,6 +137,7 @@ QString describe(const Action &action)
     case Kind::StoreDraft:
     case Kind::LoadDraft:
     case Kind::Kill:
+    case Kind::Terminate:
     case Kind::Idle:
     case Kind::OnThisDay:
     case Kind::Compact:

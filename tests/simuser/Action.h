@@ -23,6 +23,7 @@ struct Action
         StoreDraft,
         LoadDraft,
         Kill, // the program is cut short, whatever it was doing
+        Terminate, // the desktop ends the program (a logout, a shutdown): SIGTERM or SIGHUP
         LogIn, // from the cover; yes as for Write; remember: 记住密码
         ChangePassword, // text: the new password
         Idle, // nobody touches the program for longer than the lock waits

@@ -79,21 +79,21 @@ Action ActionGenerator::next(const DiaryModel &model)
         weights = { { Kind::LogIn, 1 } };
         break;
     case Screen::Cover:
-        weights = { { Kind::LogIn, 10 }, { Kind::Kill, 1 } };
+        weights = { { Kind::LogIn, 10 }, { Kind::Kill, 1 }, { Kind::Terminate, 1 } };
         break;
     case Screen::Reader:
         weights = { { Kind::Write, room ? 25 : 2 }, { Kind::Modify, any ? 10 : 0 },
             { Kind::InsertPast, any && room ? 8 : 0 }, { Kind::Delete, any ? (room ? 3 : 20) : 0 },
             { Kind::Search, any ? 4 : 0 }, { Kind::FullText, any ? 4 : 0 }, { Kind::OnThisDay, 2 },
             { Kind::ChangePassword, 1 }, { Kind::Compact, 1 }, { Kind::Backup, 1 },
-            { Kind::Restore, 1 }, { Kind::Idle, 2 }, { Kind::Kill, 3 } };
+            { Kind::Restore, 1 }, { Kind::Idle, 2 }, { Kind::Kill, 3 }, { Kind::Terminate, 1 } };
         break;
     case Screen::Writer:
         weights = { { Kind::Type, 40 },
             { Kind::TypeTitle, model.writer()->title.isEmpty() ? 8 : 1 }, { Kind::Pause, 10 },
             { Kind::Frequent, 2 }, { Kind::Save, 12 }, { Kind::Leave, 7 }, { Kind::StoreDraft, 2 },
             { Kind::LoadDraft, model.writer()->mode == WriterMode::New ? 1 : 0 }, { Kind::Kill, 5 },
-            { Kind::Write, 2 }, { Kind::Idle, 1 } };
+            { Kind::Write, 2 }, { Kind::Idle, 1 }, { Kind::Terminate, 2 } };
         break;
     }
     std::vector<double> odds;

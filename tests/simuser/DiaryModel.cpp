@@ -86,6 +86,7 @@ bool DiaryModel::applicable(const Action &action) const
     case Kind::Delete:
         return m_screen == Screen::Reader && findByTitle(action.target);
     case Kind::Kill:
+    case Kind::Terminate:
         return m_screen != Screen::Ended;
     case Kind::LogIn:
         return m_screen == Screen::Ended || m_screen == Screen::Cover;
@@ -120,11 +121,23 @@ bool DiaryModel::asksRecovery(const Action &action) const
     }
 }
 
-QString DiaryModel::offeredTitle(const Action &action) const
+const WriterModel *DiaryModel::offered(const Action &action) const
 {
     if (action.kind == Action::Kind::Write && m_screen == Screen::Writer && m_unsaved)
-        return m_writer->title;
-    return m_kept ? m_kept->writer.title : QString();
+        return &*m_writer;
+    return m_kept ? &m_kept->writer : nullptr;
+}
+
+QString DiaryModel::offeredTitle(const Action &action) const
+{
+    const WriterModel *writer = offered(action);
+    return writer ? writer->title : QString();
+}
+
+WriterMode DiaryModel::offeredMode(const Action &action) const
+{
+    const WriterModel *writer = offered(action);
+    return writer ? writer->mode : WriterMode::New;
 }
 
 DiaryModel::Cues DiaryModel::apply(const Action &action)
@@ -209,6 +222,11 @@ DiaryModel::Cues DiaryModel::apply(const Action &action)
         m_typingSeconds = 0;
         break;
     case Kind::Kill:
+        endProgram();
+        break;
+    case Kind::Terminate:
+        // As 退出: what the writer holds unsaved is kept as it was left, not as cut short.
+        leaveWriter();
         endProgram();
         break;
     case Kind::LogIn:

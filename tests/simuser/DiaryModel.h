@@ -98,9 +98,11 @@ public:
     // 记住密码 is on, the keeper's password for a diary of the user's own.
     QString loginBoxText() const;
     QDateTime now() const { return m_now; }
-    // Whether the action asks the recovery question, and the title of what it offers back.
+    // Whether the action asks the recovery question, and what it offers back.
     bool asksRecovery(const Action &action) const;
     QString offeredTitle(const Action &action) const;
+    // Whether what it offers back is a new entry, a past event or changes to an entry.
+    WriterMode offeredMode(const Action &action) const;
 
     // The keys a list must show, in the reader's order (newest first).
     QStringList search(const QString &word) const;
@@ -108,6 +110,8 @@ public:
     QStringList onThisDay() const;
 
 private:
+    // The writer the recovery question offers back, if any.
+    const WriterModel *offered(const Action &action) const;
     // The keeper of secrets as a login or a change of password leaves it.
     void rememberPassword();
     void openWriter(const WriterModel &requested, bool recover);

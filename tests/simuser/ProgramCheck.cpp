@@ -166,6 +166,19 @@ Found compareList(const DiaryModel &model, ProgramDriver &driver, const Action &
     return std::nullopt;
 }
 
+QString kindInQuestion(WriterMode mode)
+{
+    switch (mode) {
+    case WriterMode::New:
+        return u"新日记"_s;
+    case WriterMode::Modify:
+        return u"修改"_s;
+    case WriterMode::Past:
+        return u"往事"_s;
+    }
+    return {};
+}
+
 Found compareQuestions(ProgramDriver &driver, const Expectation &expected)
 {
     const bool asked = driver.questionsThisStep() > 0;
@@ -173,11 +186,17 @@ Found compareQuestions(ProgramDriver &driver, const Expectation &expected)
         return Difference { u"the recovery question"_s,
             expected.asksRecovery ? u"asked"_s : u"none"_s,
             asked ? driver.questionTexts().join(u" / "_s) : u"none"_s };
-    // The question names what it offers back.
-    if (asked && !expected.keptTitle.isEmpty()
-        && !driver.questionTexts().constFirst().contains(expected.keptTitle))
+    if (!asked)
+        return std::nullopt;
+    // The question names what it offers back: its title, and whether it is a new entry, a past
+    // event or changes to an entry.
+    const QString &question = driver.questionTexts().constFirst();
+    if (!expected.keptTitle.isEmpty() && !question.contains(expected.keptTitle))
         return Difference { u"the recovery question"_s, u"names 《%1》"_s.arg(expected.keptTitle),
-            driver.questionTexts().constFirst() };
+            question };
+    const QString kind = kindInQuestion(expected.keptMode);
+    if (!question.startsWith(u"上次没有保存的"_s + kind))
+        return Difference { u"the recovery question"_s, u"says it is %1"_s.arg(kind), question };
     return std::nullopt;
 }
 
@@ -193,6 +212,7 @@ Expectation Expectation::before(const DiaryModel &model, const Action &action)
     Expectation expected;
     expected.asksRecovery = model.asksRecovery(action);
     expected.keptTitle = model.offeredTitle(action);
+    expected.keptMode = model.offeredMode(action);
     expected.loginBox = model.loginBoxText();
     return expected;
 }

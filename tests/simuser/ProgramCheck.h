@@ -2,6 +2,8 @@
 
 #include "Action.h"
 
+#include "writer/WriterMode.h"
+
 #include <QString>
 
 #include <optional>
@@ -24,6 +26,7 @@ struct Expectation
 {
     bool asksRecovery = false;
     QString keptTitle;
+    WriterMode keptMode = WriterMode::New;
     QString loginBox;
 
     static Expectation before(const DiaryModel &model, const Action &action);

@@ -199,6 +199,9 @@ bool ProgramDriver::perform(
     case Kind::Kill:
         kill();
         break;
+    case Kind::Terminate:
+        terminate();
+        break;
     case Kind::LogIn:
         if (!logIn(action, cues.password, cues.asksRecovery, now, problem))
             return false;
@@ -358,6 +361,17 @@ bool ProgramDriver::copyDiary(
         return false;
     }
     return true;
+}
+
+void ProgramDriver::terminate()
+{
+    m_host->endOnRequest();
+    [[maybe_unused]] const bool ended = QTest::qWaitFor([this] {
+        const ProgramWindows &windows = m_run->context.windows();
+        return !windows.writer && !windows.reader && !windows.cover;
+    });
+    m_run.reset();
+    m_host = nullptr;
 }
 
 void ProgramDriver::leave(Action::Way way)

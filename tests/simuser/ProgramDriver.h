@@ -45,6 +45,8 @@ public:
 private:
     void start();
     void kill();
+    // What a SIGTERM or SIGHUP sets off: the program's own orderly end.
+    void terminate();
     bool logIn(const Action &action, const QString &password, bool asksRecovery,
         const QDateTime &now, QString &problem);
     // The entry's line under 全部 made the red one.
