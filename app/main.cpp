@@ -24,6 +24,9 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("Vellumine"));
     Toolkit::installFontSubstitutions();
     Toolkit::installChineseTranslations(application);
+    // A logout or shutdown ends the program as 退出 does, so that it leaves nothing behind; taken
+    // from the start, so that one that comes while the program is starting waits for it.
+    TerminationSignals termination;
 
     QtPrompter prompter(applyDialogColours);
     KeychainSecretStore secrets;
@@ -58,8 +61,6 @@ int main(int argc, char *argv[])
         [&context] { bringToFront(context.windows()); });
     MenuHost menuHost(context);
     IdleLock idleLock(context);
-    // A logout or shutdown ends the program as 退出 does, so that it leaves nothing behind.
-    TerminationSignals termination;
     QObject::connect(
         &termination, &TerminationSignals::requested, &menuHost, &MenuHost::endOnRequest);
 
