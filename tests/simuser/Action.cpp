@@ -53,6 +53,8 @@ QString kindName(Action::Kind kind)
         return u"pause"_s;
     case Kind::Frequent:
         return u"frequent"_s;
+    case Kind::Category:
+        return u"category"_s;
     case Kind::Save:
         return u"save"_s;
     case Kind::Leave:
@@ -110,6 +112,7 @@ QString describe(const Action &action)
     case Kind::Write:
         return name + u' ' + answer(action);
     case Kind::TypeTitle:
+    case Kind::Category:
     case Kind::Search:
     case Kind::FullText:
     case Kind::Backup:

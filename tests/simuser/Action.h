@@ -15,6 +15,7 @@ struct Action
         Type, // text: one phrase into the body, as an input method commits it, over seconds
         Pause, // the typing pauses long enough for the writer to keep what it holds
         Frequent, // the 常用 box clicked
+        Category, // text: the category chosen in its box
         Save, // way: the save button or the edit menu's line
         Leave, // way: how the writer is left
         Modify, // target: the entry's title; yes as for Write

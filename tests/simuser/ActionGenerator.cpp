@@ -17,6 +17,8 @@ const std::vector<QString> titleWords { u"甲"_s, u"乙"_s, u"丙"_s, u"丁"_s, 
 const std::vector<QString> pastDates { u"2001年01月01日"_s, u"2019年12月12日"_s,
     u"2020年12月12日"_s, u"2010年06月15日"_s, u"2024年02月29日"_s, u"2025年12月12日"_s, QString() };
 const std::vector<QString> backupNames { u"一"_s, u"二"_s };
+const QStringList listedCategories = DiaryModel::categories();
+const std::vector<QString> categories(listedCategories.cbegin(), listedCategories.cend());
 const std::vector<QString> passwords { u"574"_s, u"心里话"_s, u"abc123"_s, u"秘密"_s };
 
 constexpr int listedAtMost = 20;
@@ -91,7 +93,8 @@ Action ActionGenerator::next(const DiaryModel &model)
     case Screen::Writer:
         weights = { { Kind::Type, 40 },
             { Kind::TypeTitle, model.writer()->title.isEmpty() ? 8 : 1 }, { Kind::Pause, 10 },
-            { Kind::Frequent, 2 }, { Kind::Save, 12 }, { Kind::Leave, 7 }, { Kind::StoreDraft, 2 },
+            { Kind::Frequent, 2 }, { Kind::Category, 2 }, { Kind::Save, 12 }, { Kind::Leave, 7 },
+            { Kind::StoreDraft, 2 },
             { Kind::LoadDraft, model.writer()->mode == WriterMode::New ? 1 : 0 }, { Kind::Kill, 5 },
             { Kind::Write, 2 }, { Kind::Idle, 1 }, { Kind::Terminate, 2 } };
         break;
@@ -113,6 +116,9 @@ Action ActionGenerator::next(const DiaryModel &model)
     case Kind::Type:
         action.text = pick(phrases);
         action.seconds = uniform(1, 2);
+        break;
+    case Kind::Category:
+        action.text = pick(categories);
         break;
     case Kind::Save:
         action.way = chance(0.7) ? Action::Way::Button : Action::Way::Menu;

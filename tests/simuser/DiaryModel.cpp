@@ -60,6 +60,11 @@ QString DiaryModel::loginBoxText() const
     return m_remember ? m_password : QString();
 }
 
+QStringList DiaryModel::categories()
+{
+    return { u"生活"_s, u"工作"_s, u"旅行"_s };
+}
+
 bool DiaryModel::applicable(const Action &action) const
 {
     using Kind = Action::Kind;
@@ -72,6 +77,7 @@ bool DiaryModel::applicable(const Action &action) const
     case Kind::Type:
     case Kind::Pause:
     case Kind::Frequent:
+    case Kind::Category:
     case Kind::Save:
     case Kind::Leave:
     case Kind::StoreDraft:
@@ -159,13 +165,13 @@ DiaryModel::Cues DiaryModel::apply(const Action &action)
         break;
     case Kind::Modify:
         openWriter({ WriterMode::Modify, target->key, target->title, target->body, target->frequent,
-                       target->date, target->time },
+                       target->date, target->time, target->category },
             action.yes);
         break;
     case Kind::InsertPast: {
         const bool recovered = m_kept && action.yes;
-        openWriter(
-            { WriterMode::Past, {}, {}, {}, false, target->date, m_now.toString(u"hh:mm:ss"_s) },
+        openWriter({ WriterMode::Past, {}, {}, {}, false, target->date,
+                       m_now.toString(u"hh:mm:ss"_s), {} },
             action.yes);
         cues.typeDate = !recovered && !action.text.isEmpty();
         if (cues.typeDate) {
@@ -194,6 +200,10 @@ DiaryModel::Cues DiaryModel::apply(const Action &action)
         break;
     case Kind::Frequent:
         m_writer->frequent = !m_writer->frequent;
+        m_unsaved = m_pending = true;
+        break;
+    case Kind::Category:
+        m_writer->category = action.text;
         m_unsaved = m_pending = true;
         break;
     case Kind::Save:
@@ -318,7 +328,7 @@ void DiaryModel::save()
     if (writer.body.isEmpty())
         return;
     EntryModel entry { {}, writer.date.trimmed(), writer.time.trimmed(), writer.title.trimmed(),
-        writer.body, writer.frequent };
+        writer.body, writer.frequent, writer.category };
     if (writer.mode == WriterMode::New) {
         entry.date = m_now.toString(u"yyyy年MM月dd日"_s);
         entry.time = m_now.toString(u"hh:mm:ss"_s);

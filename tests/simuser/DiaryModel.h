@@ -22,6 +22,7 @@ struct WriterModel
     bool frequent = false;
     QString date; // the boxes; empty for a new entry dated now
     QString time;
+    QString category; // empty for none
 
     bool operator==(const WriterModel &) const = default;
 };
@@ -41,6 +42,7 @@ struct EntryModel
     QString title;
     QString body;
     bool frequent = false;
+    QString category;
 
     bool operator==(const EntryModel &) const = default;
 };
@@ -59,6 +61,9 @@ public:
     static constexpr int idleSeconds = 10 * 60 + 1;
 
     DiaryModel();
+
+    // The categories the diary is made with before the first login, for the writer to choose from.
+    static QStringList categories();
 
     // What the driver must do beyond the action itself.
     struct Cues

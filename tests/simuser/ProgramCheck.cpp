@@ -28,14 +28,15 @@ QString plainText(const QByteArray &rtf)
 
 QString describe(const EntryModel &entry)
 {
-    return u"%1 %2 %3 《%4》 常用=%5 \"%6\""_s.arg(entry.key, entry.date, entry.time, entry.title,
-        entry.frequent ? u"1"_s : u"0"_s, entry.body);
+    return u"%1 %2 %3 《%4》 常用=%5 分类=%6 \"%7\""_s.arg(entry.key, entry.date, entry.time,
+        entry.title, entry.frequent ? u"1"_s : u"0"_s, entry.category, entry.body);
 }
 
 QString describe(const WriterModel &writer)
 {
-    return u"%1 entry=%2 %3 %4 《%5》 常用=%6 \"%7\""_s.arg(captionOf(writer.mode), writer.target,
-        writer.date, writer.time, writer.title, writer.frequent ? u"1"_s : u"0"_s, writer.body);
+    return u"%1 entry=%2 %3 %4 《%5》 常用=%6 分类=%7 \"%8\""_s.arg(captionOf(writer.mode),
+        writer.target, writer.date, writer.time, writer.title, writer.frequent ? u"1"_s : u"0"_s,
+        writer.category, writer.body);
 }
 
 QString describe(const std::optional<KeptModel> &kept)
@@ -88,7 +89,7 @@ Found compareEntries(const DiaryModel &model, DiaryStore &store)
             return Difference { u"the diary's entry "_s + summary.key, u"readable"_s, u"not"_s };
         const EntryRecord &entry = **found;
         held.append(describe(EntryModel { entry.key, entry.date, entry.time, entry.title,
-            plainText(entry.body), entry.frequent == u"1"_s }));
+            plainText(entry.body), entry.frequent == u"1"_s, entry.category }));
     }
     QStringList expected;
     for (const EntryModel &entry : model.entries())
@@ -112,7 +113,7 @@ Found compareKept(const DiaryModel &model, AppContext &context)
     if (const std::optional<RecoveryRecord> &record = *read) {
         kept = KeptModel { { static_cast<WriterMode>(record->mode), record->entryKey, record->title,
                                plainText(record->body), record->frequent, record->date,
-                               record->time },
+                               record->time, record->category },
             record->interrupted };
         // Only a change names the entry it changes.
         if (kept->writer.mode != WriterMode::Modify)
@@ -132,7 +133,7 @@ Found compareWriter(const DiaryModel &model, ProgramDriver &driver)
     const WriterFields fields = writer.fields();
     const WriterModel shown { writerModeOf(writer.saveCaption()).value_or(WriterMode::New),
         model.writer()->target, fields.title, writer.body().toPlainText(), fields.frequent,
-        fields.date, fields.time };
+        fields.date, fields.time, fields.category };
     if (shown.mode != model.writer()->mode || describe(shown) != describe(*model.writer()))
         return Difference { u"the writer"_s, describe(*model.writer()),
             writer.saveCaption() + u" / "_s + describe(shown) };

@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QInputMethodEvent>
@@ -154,6 +155,14 @@ bool ProgramDriver::perform(
     case Kind::Frequent:
         child<QCheckBox>(open, u"Check1"_s)->click();
         break;
+    case Kind::Category: {
+        // As a person picks a line of the box, which is what the writer listens for.
+        auto *box = child<QComboBox>(open, u"Combo4"_s);
+        const int line = box->findText(action.text);
+        box->setCurrentIndex(line);
+        emit box->activated(line);
+        break;
+    }
     case Kind::Save:
         if (action.way == Action::Way::Menu)
             m_host->trigger(u"menu308"_s);

@@ -2,11 +2,18 @@
 
 #include "ActionGenerator.h"
 
+#include "storage/DatabaseKey.h"
+#include "storage/DiaryStore.h"
+
 #include <algorithm>
 
 UseSession::UseSession()
     : m_driver(m_folder.paths(), m_secrets)
-{ }
+{
+    DiaryStore diary(m_folder.paths().database(), DatabaseKey::builtIn());
+    [[maybe_unused]] const StoreStatus made = diary.writeCategories(DiaryModel::categories());
+    Q_ASSERT(made.ok());
+}
 
 std::optional<Difference> UseSession::step(const Action &action)
 {
