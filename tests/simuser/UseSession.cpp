@@ -25,21 +25,32 @@ std::optional<Difference> UseSession::step(const Action &action)
     return checkProgram(m_model, m_driver, action, expected);
 }
 
+namespace {
+
+// Does the action where it applies and records it; false once the program and the model part.
+bool play(UseSession &session, const Action &action, UseResult &result)
+{
+    if (!session.applicable(action))
+        return true;
+    result.actions.push_back(action);
+    if (std::optional<Difference> differs = session.step(action)) {
+        result.failure = Failure { int(result.actions.size()), *differs };
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
 UseResult explore(unsigned seed, int steps, const std::vector<Action::Kind> &leftOut)
 {
     UseSession session;
     ActionGenerator generator(seed);
     UseResult result;
-    while (int(result.actions.size()) < steps) {
+    while (int(result.actions.size()) < steps && !result.failure) {
         const Action action = generator.next(session.model());
-        if (!session.applicable(action)
-            || std::find(leftOut.cbegin(), leftOut.cend(), action.kind) != leftOut.cend())
-            continue;
-        result.actions.push_back(action);
-        if (std::optional<Difference> differs = session.step(action)) {
-            result.failure = Failure { int(result.actions.size()), *differs };
-            break;
-        }
+        if (std::find(leftOut.cbegin(), leftOut.cend(), action.kind) == leftOut.cend())
+            play(session, action, result);
     }
     return result;
 }
@@ -49,13 +60,8 @@ UseResult replay(const Actions &actions)
     UseSession session;
     UseResult result;
     for (const Action &action : actions) {
-        if (!session.applicable(action))
-            continue;
-        result.actions.push_back(action);
-        if (std::optional<Difference> differs = session.step(action)) {
-            result.failure = Failure { int(result.actions.size()), *differs };
+        if (!play(session, action, result))
             break;
-        }
     }
     return result;
 }
