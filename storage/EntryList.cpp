@@ -9,7 +9,7 @@ QString EntryList::searchWord(const QString &typed)
             word += character;
     }
     word = word.trimmed();
-    // A character beyond the first half of the last pair of a surrogate pair goes with it.
+    // A character written as a surrogate pair is never cut in two: its first half alone goes.
     qsizetype length = std::min(word.size(), longestWord);
     if (length < word.size() && word[length - 1].isHighSurrogate())
         --length;
