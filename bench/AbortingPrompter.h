@@ -18,4 +18,10 @@ public:
     std::optional<QColor> chooseColour(const QColor &) override { return {}; }
     std::optional<QString> askPassword(const QString &, const QString &) override { return {}; }
     bool choosePrinter(QPrinter &) override { return false; }
+    std::optional<QString> askText(const QString &, const QString &) override { return {}; }
+    std::optional<int> chooseItem(const QString &, const QString &, const QStringList &) override
+    {
+        return {};
+    }
+    std::optional<QString> chooseFolder(const QString &) override { return {}; }
 };

@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -52,4 +53,17 @@ public:
 
     // The system's print dialog on printer, which it sets up; false when the user cancels.
     virtual bool choosePrinter(QPrinter &printer) = 0;
+
+    // A dialog with a title, a line of text and a box whose text shows as typed, with the
+    // buttons 确定 and 取消.
+    virtual std::optional<QString> askText(const QString &title, const QString &text) = 0;
+
+    // A dialog with a title, a line of text and a list of items, the first one chosen, with the
+    // buttons 确定 and 取消: the index of the item chosen.
+    virtual std::optional<int> chooseItem(
+        const QString &title, const QString &text, const QStringList &items)
+        = 0;
+
+    // A folder dialog that may also make a new folder.
+    virtual std::optional<QString> chooseFolder(const QString &title) = 0;
 };

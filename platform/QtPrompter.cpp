@@ -10,6 +10,7 @@
 #include <QFontDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPushButton>
@@ -95,16 +96,14 @@ QWidget *QtPrompter::activeOwner()
     return QApplication::activeWindow();
 }
 
-std::optional<QString> QtPrompter::askPassword(const QString &title, const QString &text)
+bool QtPrompter::runFieldDialog(
+    QDialog &dialog, const QString &title, const QString &text, QWidget &field)
 {
-    QDialog dialog(activeOwner());
     dialog.setWindowTitle(title);
     auto *label = new QLabel(text, &dialog);
     label->setWordWrap(true);
-    auto *password = new QLineEdit(&dialog);
-    password->setEchoMode(QLineEdit::Password);
-    password->setStyleSheet(u"lineedit-password-character: 42"_s); // shown as "*"
-    password->setAccessibleName(text);
+    label->setBuddy(&field);
+    field.setAccessibleName(text);
     auto *buttons = new QDialogButtonBox(&dialog);
     buttons->addButton(u"确定"_s, QDialogButtonBox::AcceptRole);
     buttons->addButton(u"取消"_s, QDialogButtonBox::RejectRole);
@@ -112,14 +111,52 @@ std::optional<QString> QtPrompter::askPassword(const QString &title, const QStri
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
     auto *layout = new QVBoxLayout(&dialog);
     layout->addWidget(label);
-    layout->addWidget(password);
+    layout->addWidget(&field);
     layout->addWidget(buttons);
     dialog.setMinimumWidth(280);
     if (m_styleDialog)
         m_styleDialog(dialog);
-    if (dialog.exec() != QDialog::Accepted)
+    field.setFocus();
+    return dialog.exec() == QDialog::Accepted;
+}
+
+std::optional<QString> QtPrompter::askPassword(const QString &title, const QString &text)
+{
+    QDialog dialog(activeOwner());
+    auto *password = new QLineEdit(&dialog);
+    password->setEchoMode(QLineEdit::Password);
+    password->setStyleSheet(u"lineedit-password-character: 42"_s); // shown as "*"
+    if (!runFieldDialog(dialog, title, text, *password))
         return std::nullopt;
     return password->text();
+}
+
+std::optional<QString> QtPrompter::askText(const QString &title, const QString &text)
+{
+    QDialog dialog(activeOwner());
+    auto *box = new QLineEdit(&dialog);
+    if (!runFieldDialog(dialog, title, text, *box))
+        return std::nullopt;
+    return box->text();
+}
+
+std::optional<int> QtPrompter::chooseItem(
+    const QString &title, const QString &text, const QStringList &items)
+{
+    QDialog dialog(activeOwner());
+    auto *list = new QListWidget(&dialog);
+    list->addItems(items);
+    list->setCurrentRow(0);
+    QObject::connect(list, &QListWidget::itemActivated, &dialog, &QDialog::accept);
+    if (!runFieldDialog(dialog, title, text, *list) || list->currentRow() < 0)
+        return std::nullopt;
+    return list->currentRow();
+}
+
+std::optional<QString> QtPrompter::chooseFolder(const QString &title)
+{
+    return chosenPath(QFileDialog::getExistingDirectory(
+        activeOwner(), title, QString(), QFileDialog::DontUseNativeDialog));
 }
 
 bool QtPrompter::choosePrinter(QPrinter &printer)

@@ -62,3 +62,22 @@ bool ScriptedPrompter::choosePrinter(QPrinter &printer)
     printer.setOutputFileName(*file);
     return true;
 }
+
+std::optional<QString> ScriptedPrompter::askText(const QString &title, const QString &text)
+{
+    m_prompts.append({ Dialog::Text, title, text, QColor() });
+    return nextAnswer(m_texts);
+}
+
+std::optional<int> ScriptedPrompter::chooseItem(
+    const QString &title, const QString &text, const QStringList &items)
+{
+    m_prompts.append({ Dialog::Choice, title, (QStringList(text) + items).join(u'|'), QColor() });
+    return nextAnswer(m_choices);
+}
+
+std::optional<QString> ScriptedPrompter::chooseFolder(const QString &title)
+{
+    m_prompts.append({ Dialog::Folder, title, QString(), QColor() });
+    return nextAnswer(m_folders);
+}

@@ -10,7 +10,18 @@
 class ScriptedPrompter final : public Prompter
 {
 public:
-    enum class Dialog { Question, OpenFile, SaveFile, Font, Colour, Password, Print };
+    enum class Dialog {
+        Question,
+        OpenFile,
+        SaveFile,
+        Font,
+        Colour,
+        Password,
+        Print,
+        Text,
+        Choice,
+        Folder
+    };
 
     struct Prompt
     {
@@ -34,6 +45,12 @@ public:
     std::optional<QString> askPassword(const QString &title, const QString &text) override;
     // A printer chosen prints into the PDF file queued for it.
     bool choosePrinter(QPrinter &printer) override;
+    // Recorded with its text as the filter.
+    std::optional<QString> askText(const QString &title, const QString &text) override;
+    // Recorded with its text and items as the filter, "text|item|item…".
+    std::optional<int> chooseItem(
+        const QString &title, const QString &text, const QStringList &items) override;
+    std::optional<QString> chooseFolder(const QString &title) override;
 
     // Answers for the file dialogs, open and save alike; nothing stands for Cancel.
     void queueFile(const std::optional<QString> &path) { m_files.append(path); }
@@ -45,6 +62,10 @@ public:
     void queuePassword(const std::optional<QString> &password) { m_passwords.append(password); }
     // The file a printer prints into; nothing stands for Cancel.
     void queuePrinter(const std::optional<QString> &pdfFile) { m_printers.append(pdfFile); }
+    void queueText(const std::optional<QString> &text) { m_texts.append(text); }
+    // The index of the item chosen; nothing stands for 取消.
+    void queueChoice(const std::optional<int> &index) { m_choices.append(index); }
+    void queueFolder(const std::optional<QString> &folder) { m_folders.append(folder); }
 
     const QStringList &messages() const { return m_messages; }
     const QList<Prompt> &prompts() const { return m_prompts; }
@@ -63,4 +84,7 @@ private:
     QList<std::optional<QColor>> m_colours;
     QList<std::optional<QString>> m_passwords;
     QList<std::optional<QString>> m_printers;
+    QList<std::optional<QString>> m_texts;
+    QList<std::optional<int>> m_choices;
+    QList<std::optional<QString>> m_folders;
 };
