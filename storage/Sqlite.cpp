@@ -46,8 +46,18 @@ bool Connection::open(const QString &path, const DatabaseKey &key, bool create)
     // replaced, which costs a reconnection, never a write to a file nobody reads again.
     m_path = QFile::encodeName(path);
     m_file = identityOf(m_path);
-    const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
-    if (sqlite3_open_v2(path.toUtf8().constData(), &m_db, flags, nullptr) != SQLITE_OK)
+    return start(
+        path.toUtf8(), key, SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0), nullptr);
+}
+
+bool Connection::openReadOnly(const QByteArray &name, const DatabaseKey &key, const char *vfs)
+{
+    return start(name, key, SQLITE_OPEN_READONLY, vfs);
+}
+
+bool Connection::start(const QByteArray &name, const DatabaseKey &key, int flags, const char *vfs)
+{
+    if (sqlite3_open_v2(name.constData(), &m_db, flags, vfs) != SQLITE_OK)
         return fail();
     sqlite3_extended_result_codes(m_db, 0);
     sqlite3_busy_handler(m_db, &Connection::waitForLock, this);

@@ -35,6 +35,9 @@ public:
 
     // Opens the file (creating it only when asked) and applies the key and page layout.
     bool open(const QString &path, const DatabaseKey &key, bool create);
+    // Opens a file that vfs, the name of a file system registered with the engine, gives, to
+    // read only.
+    bool openReadOnly(const QByteArray &name, const DatabaseKey &key, const char *vfs);
     // Whether the path names another file than the one opened, or none: another process renamed
     // a new diary over it, or removed it.
     bool isReplaced() const;
@@ -50,6 +53,7 @@ public:
     bool fail(); // records the connection's current error; returns false for convenience
 
 private:
+    bool start(const QByteArray &name, const DatabaseKey &key, int flags, const char *vfs);
     static int waitForLock(void *connection, int attempts);
 
     sqlite3 *m_db = nullptr;
