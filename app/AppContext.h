@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/AutoBackup.h"
 #include "app/ProgramWindows.h"
 #include "app/RememberedPassword.h"
 #include "platform/AppPaths.h"
@@ -51,6 +52,7 @@ public:
     const PasswordKey::Cost &passwordCost() const { return m_passwordCost; }
     void setPasswordCost(const PasswordKey::Cost &cost) { m_passwordCost = cost; }
     SoundPlayer &sound() { return m_sound; }
+    AutoBackup &autoBackup() { return m_autoBackup; }
 
     SortOrder sortOrder() const { return m_sortOrder; }
     void setSortOrder(SortOrder order) { m_sortOrder = order; }
@@ -80,4 +82,6 @@ private:
     SortOrder m_sortOrder = SortOrder::Descending;
     ProgramWindows m_windows;
     std::optional<QStringList> m_missingImageFormats;
+    // Last, so that it goes first and waits for a backup it runs, which uses none of the rest.
+    AutoBackup m_autoBackup { *this };
 };

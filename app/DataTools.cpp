@@ -4,9 +4,11 @@
 #include "app/BackgroundTask.h"
 #include "app/WaitCursor.h"
 #include "platform/Prompter.h"
+#include "storage/DiaryTemporaries.h"
 #include "storage/DiaryUnlock.h"
 
 #include <QDir>
+#include <QPointer>
 #include <QStringList>
 
 using namespace Qt::Literals::StringLiterals;
@@ -15,14 +17,18 @@ namespace DataTools {
 
 namespace {
 
-// Runs work off the interface thread behind a wait dialog over owner, then says how it went.
-void runAndReport(AppContext &context, QWidget &owner, const QString &label,
-    BackgroundTask::Work work, const QString &success, const QString &failure,
-    ReplacesDiary replaces)
+// Runs work off the interface thread behind a wait dialog over owner, then calls done and says
+// how it went.
+void runAndReport(
+    AppContext &context, QWidget &owner, const QString &label, BackgroundTask::Work work,
+    const QString &success, const QString &failure, ReplacesDiary replaces,
+    std::function<void()> done = [] {})
 {
     Prompter &prompter = context.prompter();
     BackgroundTask::start(owner, label, std::move(work),
-        [&prompter, success, failure, replaces](const StoreStatus &outcome) {
+        [&prompter, success, failure, replaces, done = std::move(done)](
+            const StoreStatus &outcome) {
+            done();
             prompter.message(outcomeMessage(outcome, success, failure, replaces));
         });
 }
@@ -59,6 +65,59 @@ StoreResult<DatabaseKey> backupKey(AppContext &context, const QString &backup)
 
 const QString restoreFailure = u"还原失败"_s;
 
+// Puts the backup in source in the diary's place behind a wait dialog over owner and says how it
+// went; done is called once source is no longer needed.
+void restoreFile(
+    AppContext &context, QWidget &owner, const QString &source, std::function<void()> done)
+{
+    const StoreResult<DatabaseKey> sourceKey = backupKey(context, source);
+    if (!sourceKey) {
+        done();
+        context.prompter().message(
+            outcomeMessage(sourceKey.error(), QString(), restoreFailure, ReplacesDiary::Yes));
+        return;
+    }
+    runAndReport(
+        context, owner, u"正在还原数据，请稍候……"_s,
+        [maintenance = DiaryMaintenance(context.paths().database(), context.databaseKey()), source,
+            sourceKey = *sourceKey](const DiaryMaintenance::Progress &progress) {
+            return maintenance.restore(source, sourceKey, progress);
+        },
+        u"还原成功"_s, restoreFailure, ReplacesDiary::Yes, std::move(done));
+}
+
+// An automatic backup is first written out beside the diary as a file, which then restores as a
+// backup file does.
+void restoreAutomatic(AppContext &context, QWidget &owner, const BackupStore::Backup &backup)
+{
+    const QString diary = context.paths().database();
+    const std::optional<QString> copy
+        = DiaryTemporaries::create(diary, DiaryTemporaries::Purpose::Restoring);
+    if (!copy) {
+        context.prompter().message(outcomeMessage(
+            StoreError { StoreError::Kind::Failed, diary, u"无法在日记的文件夹里新建文件。"_s },
+            QString(), restoreFailure, ReplacesDiary::Yes));
+        return;
+    }
+    Prompter &prompter = context.prompter();
+    QPointer<QWidget> window = &owner;
+    BackgroundTask::start(
+        owner, u"正在取出自动备份，请稍候……"_s,
+        [store = context.autoBackup().store(), backup, copy = *copy](
+            const DiaryMaintenance::Progress &) { return store.writeOut(backup, copy); },
+        [&context, &prompter, window, copy = *copy](const StoreStatus &written) {
+            const auto removeCopy = [copy] { DiaryTemporaries::remove(copy); };
+            if (written && window) {
+                restoreFile(context, *window, copy, removeCopy);
+                return;
+            }
+            removeCopy();
+            if (!written)
+                prompter.message(
+                    outcomeMessage(written, QString(), restoreFailure, ReplacesDiary::Yes));
+        });
+}
+
 } // namespace
 
 QString backupFilter()
@@ -83,23 +142,30 @@ void backUp(AppContext &context, QWidget &owner)
 
 void restore(AppContext &context, QWidget &owner)
 {
+    const QList<BackupStore::Backup> automatic = context.autoBackup().store().list();
+    if (!automatic.isEmpty()) {
+        QStringList items;
+        for (const BackupStore::Backup &backup : automatic)
+            items.append(AutoBackup::describe(backup));
+        items.append(fromFileItem());
+        const std::optional<int> chosen = context.prompter().chooseItem(
+            u"还原数据"_s, u"选择一份自动备份，或者从备份文件还原："_s, items);
+        if (!chosen)
+            return;
+        if (*chosen < automatic.size()) {
+            restoreAutomatic(context, owner, automatic[*chosen]);
+            return;
+        }
+    }
     const std::optional<QString> source
         = context.prompter().openFile(u"将该数据还原"_s, backupFilter());
-    if (!source)
-        return;
-    const StoreResult<DatabaseKey> sourceKey = backupKey(context, *source);
-    if (!sourceKey) {
-        context.prompter().message(
-            outcomeMessage(sourceKey.error(), QString(), restoreFailure, ReplacesDiary::Yes));
-        return;
-    }
-    runAndReport(
-        context, owner, u"正在还原数据，请稍候……"_s,
-        [maintenance = DiaryMaintenance(context.paths().database(), context.databaseKey()),
-            source = *source, sourceKey = *sourceKey](const DiaryMaintenance::Progress &progress) {
-            return maintenance.restore(source, sourceKey, progress);
-        },
-        u"还原成功"_s, restoreFailure, ReplacesDiary::Yes);
+    if (source)
+        restoreFile(context, owner, *source, [] {});
+}
+
+QString fromFileItem()
+{
+    return u"从备份文件还原……"_s;
 }
 
 QString outcomeMessage(const StoreStatus &outcome, const QString &success, const QString &failure,
@@ -114,6 +180,27 @@ QString outcomeMessage(const StoreStatus &outcome, const QString &success, const
     if (replaces == ReplacesDiary::Yes)
         lines.append(u"日记本没有改变。"_s);
     return lines.join(u'\n');
+}
+
+void showAutomaticBackups(AppContext &context, QWidget &owner)
+{
+    AutoBackup &automatic = context.autoBackup();
+    const BackupStore store = automatic.store();
+    const QList<BackupStore::Backup> backups = store.list();
+    QStringList lines { u"日记在每天第一次保存后和退出时自动备份。"_s,
+        u"备份文件夹：%1"_s.arg(QDir::toNativeSeparators(automatic.folder())) };
+    if (backups.isEmpty()) {
+        lines.append(u"目前还没有自动备份。"_s);
+    } else {
+        lines.append(u"最近一次：%1"_s.arg(AutoBackup::describe(backups.first())));
+        lines.append(u"共有 %1 份备份，占用 %2MB。"_s.arg(backups.size())
+                         .arg(DiaryMaintenance::megabytes(store.bytesOnDisk())));
+    }
+    if (!context.prompter().ask(lines.join(u'\n'), u"更换文件夹…"_s, u"确定"_s))
+        return;
+    const std::optional<QString> chosen = context.prompter().chooseFolder(u"自动备份到"_s);
+    if (chosen)
+        automatic.useFolder(owner, *chosen);
 }
 
 void showSize(AppContext &context)

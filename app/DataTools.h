@@ -15,8 +15,15 @@ namespace DataTools {
 QString backupFilter();
 
 // Each copy runs off the interface thread behind a wait dialog over owner, then says how it went.
+// A restore first offers the automatic backups, when there are any.
 void backUp(AppContext &context, QWidget &owner);
 void restore(AppContext &context, QWidget &owner);
+// The last line of the restore's list of automatic backups.
+QString fromFileItem();
+
+// Where the automatic backups go, when the last was made and how many there are, with the choice
+// of another folder.
+void showAutomaticBackups(AppContext &context, QWidget &owner);
 
 // Whether a data tool puts another file in the diary's place. It only ever does so whole, by one
 // rename, so when it fails the diary is as it was, which the user who was advised to keep a

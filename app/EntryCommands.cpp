@@ -47,6 +47,8 @@ void deleteMarked(AppContext &context, DeleteConfirmationDialog &dialog)
         reader->clearPageBody();
     if (const StoreResult<bool> deleted = context.store().deleteEntry(key); !deleted)
         context.prompter().message(deleted.error().text());
+    else if (*deleted)
+        context.autoBackup().diaryChanged();
     // The restarted reader lists what the diary now holds, whether or not the deletion went
     // through.
     ReaderLauncher::showReader(context);

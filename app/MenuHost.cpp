@@ -141,13 +141,19 @@ void MenuHost::clearBooks()
 
 void MenuHost::exitProgram()
 {
-    clearBooks();
-    m_context.exitProgram();
+    m_context.autoBackup().backUpThen(owner(), [this] { leave(); });
 }
 
 void MenuHost::endOnRequest()
 {
-    ModalDialogs::closeAllThen(*this, [this] { exitProgram(); });
+    // The system gives a program that it ends a few seconds at most: no time for a backup.
+    ModalDialogs::closeAllThen(*this, [this] { leave(); });
+}
+
+void MenuHost::leave()
+{
+    clearBooks();
+    m_context.exitProgram();
 }
 
 QWidget &MenuHost::owner()

@@ -43,8 +43,9 @@ public:
     WriterWindow *writer() const;
     // Empties the writer's and the reader's page bodies, as leaving the books does.
     void clearBooks();
-    // What 退出 does: the books are left as every way out leaves them (what the writer held
-    // unsaved is kept for recovery) and every window closes, the last one ending the program.
+    // What 退出 does: the diary is backed up when it changed since its last backup, the books are
+    // left as every way out leaves them (what the writer held unsaved is kept for recovery) and
+    // every window closes, the last one ending the program.
     void exitProgram();
     // The same when the system asks the program to end, whatever is on screen: the dialogs that
     // wait for an answer close as cancelled (a question with the answer it proposes), and the
@@ -52,6 +53,7 @@ public:
     void endOnRequest();
 
 private:
+    void leave();
     void build(const QString &name, const QList<MenuRow> &rows);
     void setItemCaption(const QString &itemName, const QString &caption) const;
     void popUp(const QString &name, const QPoint &globalPosition);

@@ -23,10 +23,13 @@ WriterWindow &openWriter(AppContext &context, const std::function<void(WriterWin
         reader->clearPageBody();
     auto *writer = new WriterWindow({ context.paths(), context.settings(), context.store(),
         context.prompter(), context.clock(), context.recovery(), context.missingImageFormats() });
-    QObject::connect(
-        writer, &WriterWindow::exitRequested, writer, [&context] { context.exitProgram(); });
-    QObject::connect(
-        writer, &WriterWindow::entrySaved, writer, [&context] { showReaderForWriter(context); });
+    QObject::connect(writer, &WriterWindow::exitRequested, writer, [&context, writer] {
+        context.autoBackup().backUpThen(*writer, [&context] { context.exitProgram(); });
+    });
+    QObject::connect(writer, &WriterWindow::entrySaved, writer, [&context] {
+        context.autoBackup().diaryChanged();
+        showReaderForWriter(context);
+    });
     QObject::connect(writer, &WriterWindow::categoryManagerRequested, writer,
         [&context, writer] { CategoryLauncher::showCategoryManager(context, *writer); });
     if (auto *host = qobject_cast<MenuHost *>(context.windows().menuHost.data()))

@@ -1,6 +1,6 @@
 #include "storage/BackupFormat.h"
 
-#include <QCryptographicHash>
+#include <openssl/evp.h>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -89,12 +89,12 @@ std::optional<int> pageBytesOf(const Decoded &decoded)
 
 } // namespace
 
+// SHA-256, which processors compute in hardware: a backup hashes every page of the diary.
 PageHash hashOf(const char *bytes, qsizetype size)
 {
     PageHash hash;
-    const QByteArray digest
-        = QCryptographicHash::hash(QByteArrayView(bytes, size), QCryptographicHash::Blake2b_256);
-    std::memcpy(hash.data(), digest.constData(), hash.size());
+    unsigned int length = 0;
+    EVP_Digest(bytes, size_t(size), hash.data(), &length, EVP_sha256(), nullptr);
     return hash;
 }
 

@@ -107,7 +107,7 @@ QFile *BackupPages::openPack(int pack)
     return file.get();
 }
 
-StoreStatus BackupPages::read(const BackupFormat::PageHash &hash, char *buffer)
+StoreStatus BackupPages::read(const BackupFormat::PageHash &hash, char *buffer, Check check)
 {
     const auto place = m_places.find(hash);
     if (place == m_places.end())
@@ -116,7 +116,7 @@ StoreStatus BackupPages::read(const BackupFormat::PageHash &hash, char *buffer)
     if (!pack)
         return failure(m_folder, u"无法读取备份的数据文件。"_s);
     if (!pack->seek(place->second.offset) || pack->read(buffer, m_pageBytes) != m_pageBytes
-        || BackupFormat::hashOf(buffer, m_pageBytes) != hash) {
+        || (check == Check::Hash && BackupFormat::hashOf(buffer, m_pageBytes) != hash)) {
         m_damaged.insert(place->second.pack);
         return failure(pack->fileName(), u"备份的数据文件已损坏。"_s);
     }

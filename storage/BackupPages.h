@@ -36,8 +36,15 @@ public:
     // its index, each under its final name only once whole.
     StoreStatus finishPack();
 
+    enum class Check {
+        // The page's hash is computed again.
+        Hash,
+        // The engine's own check of every page it decrypts stands in for the hash, which would
+        // double the time a backup is read back in.
+        Cipher,
+    };
     // Reads the page hash names into buffer and checks that it is still that page.
-    StoreStatus read(const BackupFormat::PageHash &hash, char *buffer);
+    StoreStatus read(const BackupFormat::PageHash &hash, char *buffer, Check check = Check::Hash);
     // Counts the pages of the packs where read found a damaged page as missing, so that they are
     // stored again; false when read found none.
     bool forgetDamaged();

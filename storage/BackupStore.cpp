@@ -128,6 +128,27 @@ StoreResult<Reading> readPages(
     return reading;
 }
 
+// Opens the diary snapshot holds with key, checks it through and counts its entries: nothing
+// when it is whole and holds entries, else what is wrong.
+std::optional<QString> readBack(const BackupFormat::Snapshot &snapshot, BackupPages &store,
+    const DatabaseKey &key, qint64 entries)
+{
+    const SnapshotVfs::Mount mount(
+        snapshot.pages.size(), snapshot.pageBytes, [&](qint64 index, char *buffer) {
+            return store.read(snapshot.pages[index], buffer, BackupPages::Check::Cipher).ok();
+        });
+    Sqlite::Connection copy;
+    if (!copy.openReadOnly(mount.name(), key, SnapshotVfs::Mount::vfsName()))
+        return u"备份打不开。"_s;
+    Sqlite::Statement check(copy, "PRAGMA integrity_check(1)");
+    if (check.step() != Sqlite::Statement::Step::Row || check.text(0) != u"ok"_s)
+        return u"备份读回来时已损坏。"_s;
+    Sqlite::Statement count(copy, "SELECT count(*) FROM book1");
+    if (count.step() != Sqlite::Statement::Step::Row || count.integer(0) != entries)
+        return u"备份里的日记篇数与日记本不同。"_s;
+    return std::nullopt;
+}
+
 } // namespace
 
 BackupStore::BackupStore(QString folder)
@@ -203,20 +224,14 @@ StoreStatus BackupStore::verify(
         = BackupFormat::decodeSnapshot(BackupFiles::read(snapshotFile));
     if (!snapshot)
         return failure(snapshotFile, u"备份读回来时已损坏。"_s);
-    const SnapshotVfs::Mount mount(
-        snapshot->pages.size(), snapshot->pageBytes, [&](qint64 index, char *buffer) {
-            return store.read(snapshot->pages[index], buffer).ok();
-        });
-    Sqlite::Connection copy;
-    if (!copy.openReadOnly(mount.name(), key, SnapshotVfs::Mount::vfsName()))
-        return failure(snapshotFile, u"备份打不开。"_s);
-    Sqlite::Statement check(copy, "PRAGMA integrity_check(1)");
-    if (check.step() != Sqlite::Statement::Step::Row || check.text(0) != u"ok"_s)
-        return failure(snapshotFile, u"备份读回来时已损坏。"_s);
-    Sqlite::Statement count(copy, "SELECT count(*) FROM book1");
-    if (count.step() != Sqlite::Statement::Step::Row || count.integer(0) != entries)
-        return failure(snapshotFile, u"备份里的日记篇数与日记本不同。"_s);
-    return Done {};
+    const std::optional<QString> problem = readBack(*snapshot, store, key, entries);
+    if (!problem)
+        return Done {};
+    // Which pages were damaged, so that the next attempt stores them again.
+    QByteArray page(snapshot->pageBytes, Qt::Uninitialized);
+    for (const BackupFormat::PageHash &hash : snapshot->pages)
+        store.read(hash, page.data());
+    return failure(snapshotFile, *problem);
 }
 
 QList<BackupStore::Backup> BackupStore::list() const

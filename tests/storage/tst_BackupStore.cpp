@@ -8,10 +8,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTest>
+#include <QThread>
 
 #include <atomic>
 #include <csignal>
+#include <cstdio>
+#include <random>
 #include <thread>
 
 #include <sys/resource.h>
@@ -30,6 +34,25 @@ EntryRecord entry(int number, int bodyBytes = 3000)
 
 const QDateTime start(QDate(2026, 3, 1), QTime(21, 0));
 
+const QString childSwitch = u"--back-up-until-killed"_s;
+
+// The child of killedBackupsAreNeverCounted: changes an entry and backs up, over and over, and
+// says so after each backup that returned.
+int backUpUntilKilled(const QString &diary, const QString &folder)
+{
+    DiaryStore store(diary, DatabaseKey::builtIn());
+    const BackupStore backups(folder);
+    std::fputs("ready\n", stdout);
+    std::fflush(stdout);
+    for (int round = 0;; ++round) {
+        if (!store.updateEntry(entry(round % 40).key, entry(round % 40, 2000 + round)).ok()
+            || !backups.take(diary, DatabaseKey::builtIn(), QDateTime::currentDateTime()).ok())
+            return 1;
+        std::fputs("taken\n", stdout);
+        std::fflush(stdout);
+    }
+}
+
 } // namespace
 
 class BackupStoreTest : public QObject
@@ -46,6 +69,7 @@ private slots:
     void folderFaults_data();
     void folderFaults();
     void unfinishedRunIsNotCounted();
+    void killedBackupsAreNeverCounted();
     void historyKeepsDaysWeeksMonthsYears_data();
     void historyKeepsDaysWeeksMonthsYears();
     void prunedYearStaysRestorable();
@@ -242,6 +266,43 @@ void BackupStoreTest::unfinishedRunIsNotCounted()
     QVERIFY(store.writeOut(store.list().first(), restored).ok());
 }
 
+// A kill at any moment of a backup leaves the backups that returned listed and whole, and the
+// half-made one neither listed nor in the way of the next.
+void BackupStoreTest::killedBackupsAreNeverCounted()
+{
+    saveEntries(100, 150);
+    m_store.reset();
+    std::mt19937 random(20261213);
+    int returned = 0;
+    for (int kill = 0; kill < 12; ++kill) {
+        QProcess child;
+        child.start(QCoreApplication::applicationFilePath(), { childSwitch, diary(), backups() });
+        QVERIFY(child.waitForReadyRead(10'000));
+        QCOMPARE(child.readLine(), QByteArray("ready\n"));
+        QThread::usleep(random() % 150'000);
+        child.kill();
+        QVERIFY(child.waitForFinished(10'000));
+        QCOMPARE(child.exitStatus(), QProcess::CrashExit);
+        returned += int(child.readAllStandardOutput().count("taken\n"));
+    }
+    const BackupStore store(backups());
+    QVERIFY(returned > 0);
+    // A kill after a backup was listed and before it was said leaves one more.
+    QVERIFY(store.list().size() >= returned && store.list().size() <= returned + 12);
+    const QString restored = m_folder->paths().folder() + u"/restored.dbf"_s;
+    for (const BackupStore::Backup &backup : store.list()) {
+        QVERIFY(store.writeOut(backup, restored).ok());
+        QVERIFY(DiaryFileCheck::checkFile(restored, DatabaseKey::builtIn()).ok());
+    }
+    QVERIFY(store.take(diary(), DatabaseKey::builtIn(), start).ok());
+    store.prune(QDateTime::currentDateTime().addDays(2));
+    for (const QString &folder : { u"/snapshots"_s, u"/pages"_s }) {
+        const QStringList unfinished
+            = QDir(backups() + folder).entryList({ u"*.part"_s, u"*.unchecked"_s }, QDir::Files);
+        QVERIFY2(unfinished.isEmpty(), qPrintable(unfinished.join(u' ')));
+    }
+}
+
 void BackupStoreTest::historyKeepsDaysWeeksMonthsYears_data()
 {
     QTest::addColumn<int>("days");
@@ -308,5 +369,13 @@ void BackupStoreTest::prunedYearStaysRestorable()
     }
 }
 
-QTEST_GUILESS_MAIN(BackupStoreTest)
+int main(int argc, char **argv)
+{
+    QCoreApplication application(argc, argv);
+    const QStringList arguments = QCoreApplication::arguments();
+    if (arguments.size() == 4 && arguments[1] == childSwitch)
+        return backUpUntilKilled(arguments[2], arguments[3]);
+    BackupStoreTest test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_BackupStore.moc"

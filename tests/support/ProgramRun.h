@@ -21,12 +21,18 @@ public:
     // A run that plays its sounds on player, which outlives it, instead of recording them.
     ProgramRun(const AppPaths &paths, SecretStore &secrets, SoundPlayer &player)
         : context(paths, prompter, secrets, clock, player)
-    { }
+    {
+        // Most tests are about other things: the backups a save starts run where a test turns
+        // them on.
+        context.autoBackup().setEnabled(false);
+    }
 
     // A run whose dialogs are dialogs', which outlives it, instead of scripted ones.
     ProgramRun(const AppPaths &paths, SecretStore &secrets, Prompter &dialogs)
         : context(paths, dialogs, secrets, clock, sound)
-    { }
+    {
+        context.autoBackup().setEnabled(false);
+    }
 
     ~ProgramRun()
     {
