@@ -1,6 +1,7 @@
 #include "appearance/ClickableLabel.h"
 
 #include <QAccessibleWidget>
+#include <QKeyEvent>
 #include <QMouseEvent>
 
 namespace {
@@ -74,6 +75,20 @@ void ClickableLabel::setCaption(const QString &caption)
     QAccessibleEvent shownOrHidden(
         this, caption.isEmpty() ? QAccessible::ObjectHide : QAccessible::ObjectShow);
     QAccessible::updateAccessibility(&shownOrHidden);
+}
+
+void ClickableLabel::keyPressEvent(QKeyEvent *event)
+{
+    switch (event->key()) {
+    case Qt::Key_Space:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        event->accept();
+        click();
+        return;
+    default:
+        QLabel::keyPressEvent(event);
+    }
 }
 
 void ClickableLabel::mousePressEvent(QMouseEvent *event)

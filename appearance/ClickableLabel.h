@@ -23,6 +23,8 @@ signals:
     void rightButtonReleased(const QPoint &globalPosition);
 
 protected:
+    // Given the focus, as a command reached with Tab, it is pressed with the space bar or Enter.
+    void keyPressEvent(QKeyEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
 
