@@ -125,7 +125,8 @@ bool print(QPrinter &printer, const Sheet &sheet)
     const qreal qrSide = 2.0 * printer.resolution(); // two inches
     drawQr(painter, QRectF(area.left(), top, qrSide, qrSide), sheet.code);
     top += qrSide + 18 * printer.resolution() / 72.0;
-    write(explanation(), font(12), 0);
+    for (const QString &paragraph : explanation().split(u'\n'))
+        write(paragraph, font(12), 8);
     return painter.end();
 }
 
