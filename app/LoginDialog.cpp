@@ -118,7 +118,6 @@ void LoginDialog::setupControls()
     m_forgot->setCursor(Qt::PointingHandCursor);
     m_forgot->setAccessibleName(u"忘记密码"_s);
     m_forgot->setFocusPolicy(Qt::StrongFocus);
-    m_forgot->setStyleSheet(u"QLabel:focus { text-decoration: underline; }"_s);
 
     auto *layout = new QGridLayout(this);
     layout->addWidget(m_hint, 0, 0, 1, 2);
@@ -132,6 +131,9 @@ void LoginDialog::setupControls()
     connect(m_confirm, &QPushButton::clicked, this, &LoginDialog::confirm);
     connect(m_change, &ClickableLabel::clicked, this, &LoginDialog::changePasswordRequested);
     connect(m_forgot, &ClickableLabel::clicked, this, &LoginDialog::recover);
+    // Tab goes through the dialog as it reads, top to bottom.
+    setTabOrder(m_remember, m_forgot);
+    setTabOrder(m_forgot, m_confirm);
 }
 
 bool LoginDialog::load()

@@ -23,7 +23,7 @@ QString headingFor(RecoveryKeyDialog::Occasion occasion)
 {
     switch (occasion) {
     case RecoveryKeyDialog::Occasion::First:
-        return u"日记现在用您自己的密码加密。这是它的恢复密钥，只在这里显示："_s;
+        return u"日记现在用您自己的密码加密。这是它的恢复密钥："_s;
     case RecoveryKeyDialog::Occasion::Renewed:
         return u"密码已修改：以前打印或抄下的恢复密钥已不能再打开日记。这是新的恢复密钥："_s;
     case RecoveryKeyDialog::Occasion::Asked:

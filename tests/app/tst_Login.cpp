@@ -781,7 +781,7 @@ void LoginTest::changeOfPasswordOffersANewRecoveryKey_data()
     const QString oldKeyGone = u"\n以前的恢复密钥已不能再打开日记。"_s;
     QTest::newRow("the first password of one's own")
         << u"574"_s << u"心里话"_s << u"新密码为  心里话  请牢记"_s + forgotten
-        << u"日记现在用您自己的密码加密。这是它的恢复密钥，只在这里显示："_s;
+        << u"日记现在用您自己的密码加密。这是它的恢复密钥："_s;
     QTest::newRow("from one's own to another")
         << u"旧的"_s << u"新的"_s << u"新密码为  新的  请牢记"_s + forgotten + oldKeyGone
         << u"密码已修改：以前打印或抄下的恢复密钥已不能再打开日记。这是新的恢复密钥："_s;
