@@ -62,7 +62,7 @@ StoreResult<DatabaseKey> backupKey(AppContext &context, const QString &backup)
         case RecoveryKey::Reading::Valid:
             return refusal(backup, u"输入的恢复密钥不是这份备份的恢复密钥。"_s);
         case RecoveryKey::Reading::Mistyped:
-            return refusal(backup, u"恢复密钥有误，请检查是否抄错。"_s);
+            return refusal(backup, RecoveryKey::miscopied());
         case RecoveryKey::Reading::NotACode:
             break;
         }

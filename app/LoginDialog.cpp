@@ -302,7 +302,7 @@ void LoginDialog::recover()
         return;
     // A slip of the hand is told apart from a key that does not fit before any file is tried.
     if (RecoveryKey::read(*typed) != RecoveryKey::Reading::Valid) {
-        prompter.message(u"恢复密钥有误，请检查是否抄错。"_s);
+        prompter.message(RecoveryKey::miscopied());
         return;
     }
     const StoreResult<std::optional<DatabaseKey>> recovered

@@ -84,9 +84,9 @@ StoreResult<std::optional<DatabaseKey>> recoveredKey(
 {
     return keyIfItOpens(databaseFile, [&](const DatabaseKey::Salt &salt) {
         const std::optional<DatabaseKey> key = RecoveryKey::key(code, salt);
-        return key ? StoreResult<DatabaseKey>(*key)
-                   : StoreError { StoreError::Kind::Failed, databaseFile,
-                         u"恢复密钥有误，请检查是否抄错。"_s };
+        return key
+            ? StoreResult<DatabaseKey>(*key)
+            : StoreError { StoreError::Kind::Failed, databaseFile, RecoveryKey::miscopied() };
     });
 }
 

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace RecoveryKey {
 
 namespace {
@@ -89,7 +91,6 @@ Reading decode(const QString &typed, Wiped &read)
     }
     // The bits after the payload are zero in every code the program writes.
     const bool tailClear = (buffer & ((1u << bits) - 1)) == 0;
-    buffer = 0;
     const quint16 crc = checksum(read.payload.data(), DatabaseKey::bytes);
     return tailClear && read.payload[DatabaseKey::bytes] == (crc >> 8)
             && read.payload[DatabaseKey::bytes + 1] == (crc & 0xFF)
@@ -125,7 +126,6 @@ QString code(const DatabaseKey &key)
     }
     if (bits > 0)
         put((buffer << (5 - bits)) & 0x1F);
-    buffer = 0;
     return text;
 }
 
@@ -133,6 +133,11 @@ Reading read(const QString &typed)
 {
     Wiped read;
     return decode(typed, read);
+}
+
+QString miscopied()
+{
+    return u"恢复密钥有误，请检查是否抄错。"_s;
 }
 
 std::optional<DatabaseKey> key(const QString &typed, const DatabaseKey::Salt &salt)

@@ -29,6 +29,8 @@ enum class Reading {
 };
 // Case, blanks and dashes are no part of the code, and O, I and L are read as 0, 1 and 1.
 Reading read(const QString &typed);
+// What the user is told of a code that is not Valid.
+QString miscopied();
 
 // The key typed stands for, on a file whose first bytes are salt; nothing unless it is Valid.
 std::optional<DatabaseKey> key(const QString &typed, const DatabaseKey::Salt &salt);
