@@ -41,8 +41,7 @@ RecoveryKeyDialog &RecoveryKeyDialog::showFor(
         { RecoveryKey::code(key), context.paths().database(), context.clock().now().date() },
         occasion, owner);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setWindowModality(Qt::ApplicationModal);
-    dialog->show();
+    dialog->open();
     return *dialog;
 }
 

@@ -24,9 +24,9 @@ public:
         Renewed,
     };
 
-    // The dialog for key, a key of the diary's own, over owner: application modal, so that
-    // whatever takes the diary away closes it, without holding up the caller. It deletes itself
-    // when it closes.
+    // The dialog for key, a key of the diary's own, modal over owner, a window that shows the
+    // diary, without holding up the caller: whatever takes the diary away takes it with its
+    // owner. It deletes itself when it closes.
     static RecoveryKeyDialog &showFor(
         AppContext &context, QWidget &owner, const DatabaseKey &key, Occasion occasion);
 
