@@ -171,6 +171,7 @@ private slots:
     void rememberedPasswordOfProtectedDiary();
     void unusableDiaryKeepsTheCoverUsable();
     void recoveryKeyReplacesAForgottenPassword();
+    void recoveryToTheInitialPassword();
     void refusedRecoveryChangesNothing_data();
     void refusedRecoveryChangesNothing();
     void changeOfPasswordOffersANewRecoveryKey_data();
@@ -693,6 +694,26 @@ void LoginTest::recoveryKeyReplacesAForgottenPassword()
     QCOMPARE(child<QLineEdit>(next, u"Text1"_s).text(), u"新的"_s);
     child<QPushButton>(next, u"Command1"_s).click();
     QTRY_VERIFY(program.context.windows().reader);
+}
+
+// The initial password may be chosen again: the diary goes back to the built-in key, which has
+// no recovery key to offer.
+void LoginTest::recoveryToTheInitialPassword()
+{
+    Program program;
+    const std::optional<DatabaseKey> oldKey = protect(program, u"忘了的"_s);
+    QVERIFY(oldKey);
+    program.prompter.queueText(RecoveryKey::code(*oldKey));
+    program.prompter.queuePassword(u"574"_s);
+    program.prompter.queuePassword(u"574"_s);
+    child<ClickableLabel>(program.open(), u"Label4"_s).click();
+
+    QTRY_VERIFY(program.context.windows().reader);
+    QCOMPARE(program.prompter.messages(),
+        QStringList { u"密码已改为新密码。以前的恢复密钥已不能再打开日记。"_s });
+    QVERIFY(!keyDialog());
+    QVERIFY(program.context.databaseKey().isBuiltIn());
+    QVERIFY(opens(program, u"574"_s));
 }
 
 void LoginTest::refusedRecoveryChangesNothing_data()
