@@ -68,6 +68,10 @@ ChangePasswordDialog &ChangePasswordDialog::showFor(AppContext &context, QWidget
             if (context.isDiaryOpen())
                 context.openDiary(key);
         });
+    connect(&dialog, &ChangePasswordDialog::recoveryKeyMade, &dialog,
+        [&context, &dialog](const DatabaseKey &key, RecoveryKeyDialog::Occasion occasion) {
+            RecoveryKeyDialog::showFor(context, dialog, key, occasion);
+        });
     return dialog;
 }
 
@@ -137,9 +141,13 @@ std::optional<QString> ChangePasswordDialog::change(const Keys &keys, const QStr
     }
     if (!newKey->isBuiltIn())
         confirmation += u"\n"_s + PasswordChange::forgottenPasswordWarning();
+    // The diary goes under a new key, and the recovery key that was its old key opens it no more.
+    if (!oldKey.isBuiltIn())
+        confirmation += u"\n"_s + PasswordChange::oldRecoveryKeyWarning();
     PasswordChange::reencrypt(*this, m_services.databaseFile, oldKey, *newKey,
         u"正在用新密码重新加密日记，请稍候……"_s,
-        [this, key = *newKey, confirmation, remembered](const StoreStatus &outcome) {
+        [this, key = *newKey, renewed = !oldKey.isBuiltIn(), confirmation, remembered](
+            const StoreStatus &outcome) {
             if (!outcome) {
                 m_status->setText(outcome.error().text());
                 return;
@@ -147,6 +155,10 @@ std::optional<QString> ChangePasswordDialog::change(const Keys &keys, const QStr
             m_services.remembered.keep(remembered, m_services.prompter);
             emit keyChanged(key);
             m_status->setText(confirmation);
+            if (!key.isBuiltIn())
+                emit recoveryKeyMade(key,
+                    renewed ? RecoveryKeyDialog::Occasion::Renewed
+                            : RecoveryKeyDialog::Occasion::First);
         });
     return std::nullopt;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/AccountServices.h"
+#include "app/RecoveryKeyDialog.h"
 #include "app/WaitCursor.h"
 #include "storage/DatabaseKey.h"
 #include "storage/DiaryUnlock.h"
@@ -29,6 +30,8 @@ public:
 signals:
     // The diary opens with key from now on.
     void keyChanged(const DatabaseKey &key);
+    // The diary's recovery key, which the change has made, is to be shown.
+    void recoveryKeyMade(const DatabaseKey &key, RecoveryKeyDialog::Occasion occasion);
 
 private:
     // What the old password opens, and the key of the new one once the old one is right.

@@ -6,6 +6,7 @@
 #include "platform/Prompter.h"
 #include "storage/DiaryTemporaries.h"
 #include "storage/DiaryUnlock.h"
+#include "storage/RecoveryKey.h"
 
 #include <QDir>
 #include <QPointer>
@@ -49,17 +50,30 @@ StoreResult<DatabaseKey> backupKey(AppContext &context, const QString &backup)
             return key;
     }
     const std::optional<QString> password = context.prompter().askPassword(
-        u"还原数据"_s, u"这份备份是用另一个密码加密的，请输入当时的密码："_s);
+        u"还原数据"_s, u"这份备份是用另一个密码加密的，请输入当时的密码或恢复密钥："_s);
     if (!password)
         return refusal(backup, u"没有输入这份备份的密码。"_s);
+    // What has the form of a recovery key is taken for one; a miscopied one may yet be a password.
+    const RecoveryKey::Reading reading = RecoveryKey::read(*password);
     const StoreResult<std::optional<DatabaseKey>> key = [&] {
+        if (reading == RecoveryKey::Reading::Valid)
+            return DiaryUnlock::recoveredKey(backup, *password);
         const WaitCursor waiting;
         return DiaryUnlock::ownKey(backup, *password, context.passwordCost());
     }();
     if (!key)
         return key.error();
-    if (!*key)
+    if (!*key) {
+        switch (reading) {
+        case RecoveryKey::Reading::Valid:
+            return refusal(backup, u"输入的恢复密钥不是这份备份的恢复密钥。"_s);
+        case RecoveryKey::Reading::Mistyped:
+            return refusal(backup, RecoveryKey::miscopied());
+        case RecoveryKey::Reading::NotACode:
+            break;
+        }
         return refusal(backup, u"输入的密码不是这份备份的密码。"_s);
+    }
     return **key;
 }
 

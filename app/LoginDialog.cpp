@@ -15,6 +15,7 @@
 #include "storage/DiaryStore.h"
 #include "storage/DiaryUnlock.h"
 #include "storage/PasswordKey.h"
+#include "storage/RecoveryKey.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -56,10 +57,16 @@ LoginDialog &LoginDialog::showFor(AppContext &context, QWidget &cover)
             [&context, open] { ChangePasswordDialog::showFor(context, *open); });
         connect(open, &LoginDialog::sortOrderLoaded, open,
             [&context](SortOrder order) { context.setSortOrder(order); });
-        connect(open, &LoginDialog::loggedIn, open, [&context, open](const DatabaseKey &key) {
-            context.openDiary(key);
-            SearchIndexSetup::ensure(context, *open, [&context] { enterBook(context); });
-        });
+        connect(open, &LoginDialog::loggedIn, open,
+            [&context, open](
+                const DatabaseKey &key, std::optional<RecoveryKeyDialog::Occasion> offer) {
+                context.openDiary(key);
+                SearchIndexSetup::ensure(context, *open, [&context, key, offer] {
+                    enterBook(context);
+                    if (offer && context.windows().reader)
+                        RecoveryKeyDialog::showFor(context, *context.windows().reader, key, *offer);
+                });
+            });
     }
     open->show();
     open->raise();
@@ -74,6 +81,7 @@ LoginDialog::LoginDialog(AccountServices services, QWidget &cover)
     , m_remember(new QCheckBox(u"记住密码"_s, this))
     , m_confirm(new QPushButton(u"确定"_s, this))
     , m_change(new ClickableLabel(u"修改密码"_s, this))
+    , m_forgot(new ClickableLabel(u"忘记密码…"_s, this))
     , m_hint(new QLabel(this))
 {
     setObjectName(u"Dialog"_s);
@@ -106,17 +114,26 @@ void LoginDialog::setupControls()
     m_hint->setObjectName(u"Label3"_s);
     m_change->setObjectName(u"Label2"_s);
     m_change->setCursor(Qt::PointingHandCursor);
+    m_forgot->setObjectName(u"Label4"_s);
+    m_forgot->setCursor(Qt::PointingHandCursor);
+    m_forgot->setAccessibleName(u"忘记密码"_s);
+    m_forgot->setFocusPolicy(Qt::StrongFocus);
 
     auto *layout = new QGridLayout(this);
     layout->addWidget(m_hint, 0, 0, 1, 2);
     layout->addWidget(m_password, 1, 0, 1, 2);
     layout->addWidget(m_remember, 2, 0);
     layout->addWidget(m_change, 2, 1, Qt::AlignRight);
-    layout->addWidget(m_confirm, 3, 0, 1, 2, Qt::AlignHCenter);
+    layout->addWidget(m_forgot, 3, 1, Qt::AlignRight);
+    layout->addWidget(m_confirm, 4, 0, 1, 2, Qt::AlignHCenter);
     setMinimumWidth(260);
 
     connect(m_confirm, &QPushButton::clicked, this, &LoginDialog::confirm);
     connect(m_change, &ClickableLabel::clicked, this, &LoginDialog::changePasswordRequested);
+    connect(m_forgot, &ClickableLabel::clicked, this, &LoginDialog::recover);
+    // Tab goes through the dialog as it reads, top to bottom.
+    setTabOrder(m_remember, m_forgot);
+    setTabOrder(m_forgot, m_confirm);
 }
 
 bool LoginDialog::load()
@@ -186,6 +203,7 @@ void LoginDialog::setBusy(bool busy)
 {
     m_confirm->setEnabled(!busy);
     m_change->setEnabled(!busy);
+    m_forgot->setEnabled(!busy);
     if (busy)
         m_waiting.emplace();
     else
@@ -228,7 +246,7 @@ void LoginDialog::conclude(
     } else if (unprotectedOwnPassword) {
         protectAndLogIn(typed, remember);
     } else {
-        emit loggedIn(opened->key);
+        emit loggedIn(opened->key, std::nullopt);
     }
 }
 
@@ -240,7 +258,7 @@ void LoginDialog::protectAndLogIn(const QString &password, bool remember)
             if (key)
                 reencryptAndLogIn(*key, password, remember);
             else
-                emit loggedIn(DatabaseKey::builtIn());
+                emit loggedIn(DatabaseKey::builtIn(), std::nullopt);
         });
 }
 
@@ -253,7 +271,7 @@ void LoginDialog::reencryptAndLogIn(const DatabaseKey &key, const QString &passw
                 // The diary is as it was and opens as before; the next login tries again.
                 m_services.prompter.message(outcome.error().text()
                     + u"\n日记没有改变，仍可照常使用，下次登录时会再试一次。"_s);
-                emit loggedIn(DatabaseKey::builtIn());
+                emit loggedIn(DatabaseKey::builtIn(), std::nullopt);
                 return;
             }
             if (remember)
@@ -261,6 +279,102 @@ void LoginDialog::reencryptAndLogIn(const DatabaseKey &key, const QString &passw
             m_services.prompter.message(
                 u"为了保护您的日记，日记数据文件已改用您的密码加密：不知道密码，谁也无法读取它。"_s
                 + PasswordChange::forgottenPasswordWarning());
-            emit loggedIn(key);
+            emit loggedIn(key, RecoveryKeyDialog::Occasion::First);
+        });
+}
+
+void LoginDialog::recover()
+{
+    Prompter &prompter = m_services.prompter;
+    const StoreResult<DiaryUnlock::Protection> protection
+        = DiaryUnlock::protectionOf(m_services.databaseFile);
+    if (!protection) {
+        prompter.message(protection.error().text());
+        return;
+    }
+    if (*protection == DiaryUnlock::Protection::BuiltInKey) {
+        prompter.message(u"这本日记还没有用您自己的密码加密，所以没有恢复密钥。"_s);
+        return;
+    }
+    const std::optional<QString> typed
+        = prompter.askText(u"忘记密码"_s, u"请输入您打印或抄下的恢复密钥："_s);
+    if (!typed)
+        return;
+    // A slip of the hand is told apart from a key that does not fit before any file is tried.
+    if (RecoveryKey::read(*typed) != RecoveryKey::Reading::Valid) {
+        prompter.message(RecoveryKey::miscopied());
+        return;
+    }
+    const StoreResult<std::optional<DatabaseKey>> recovered
+        = DiaryUnlock::recoveredKey(m_services.databaseFile, *typed);
+    if (!recovered) {
+        prompter.message(recovered.error().text());
+        return;
+    }
+    if (!*recovered) {
+        prompter.message(u"这个恢复密钥打不开这本日记：它属于另一本日记，或者在后来修改密码时"
+                         "已经失效。日记没有改变。"_s);
+        return;
+    }
+    recoverWith(**recovered);
+}
+
+void LoginDialog::recoverWith(const DatabaseKey &recovered)
+{
+    Prompter &prompter = m_services.prompter;
+    const std::optional<QString> first
+        = prompter.askPassword(u"忘记密码"_s, u"恢复密钥正确。请输入新密码："_s);
+    if (!first)
+        return;
+    const std::optional<QString> second
+        = prompter.askPassword(u"忘记密码"_s, u"请再输入一次新密码："_s);
+    if (!second)
+        return;
+    const QString password = first->trimmed();
+    if (password.isEmpty() || second->trimmed() != password) {
+        prompter.message(password.isEmpty() ? u"新密码不能为空。日记没有改变。"_s
+                                            : u"两次输入的新密码不一样。日记没有改变。"_s);
+        return;
+    }
+    whileBusy<std::optional<DatabaseKey>>(
+        [password, cost = m_services.passwordCost] { return PasswordKey::fresh(password, cost); },
+        [this, recovered, password](const std::optional<DatabaseKey> &key) {
+            if (key)
+                replaceKeyAndLogIn(recovered, *key, password);
+            else
+                m_services.prompter.message(
+                    u"内存不足，无法由新密码算出日记的密钥。日记没有改变。"_s);
+        });
+}
+
+void LoginDialog::replaceKeyAndLogIn(
+    const DatabaseKey &recovered, const DatabaseKey &key, const QString &password)
+{
+    PasswordChange::reencrypt(*this, m_services.databaseFile, recovered, key,
+        u"正在用新密码重新加密日记，请稍候……"_s, [this, key, password](const StoreStatus &outcome) {
+            Prompter &prompter = m_services.prompter;
+            if (!outcome) {
+                prompter.message(outcome.error().text() + u"\n日记没有改变，恢复密钥仍然有效。"_s);
+                return;
+            }
+            const StoreResult<AccountRecord> account
+                = DiaryStore(m_services.databaseFile, key).readAccount();
+            if (!account) {
+                prompter.message(account.error().text());
+                return;
+            }
+            // A password remembered was the forgotten one: the new one takes its place.
+            m_services.remembered.keep(account->rememberPassword && !key.isBuiltIn()
+                    ? std::optional(password)
+                    : std::nullopt,
+                prompter);
+            QString told = u"密码已改为新密码。"_s + PasswordChange::oldRecoveryKeyWarning();
+            if (!key.isBuiltIn())
+                told += u"请收好接着给您的新恢复密钥。"_s;
+            prompter.message(told);
+            emit sortOrderLoaded(account->sortOrder);
+            emit loggedIn(key,
+                key.isBuiltIn() ? std::nullopt
+                                : std::optional(RecoveryKeyDialog::Occasion::Renewed));
         });
 }

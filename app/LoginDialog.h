@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/AccountServices.h"
+#include "app/RecoveryKeyDialog.h"
 #include "app/WaitCursor.h"
 #include "storage/DatabaseKey.h"
 #include "storage/DiaryUnlock.h"
@@ -35,8 +36,9 @@ public:
 signals:
     // The right password was typed, even on the press that does not log in.
     void sortOrderLoaded(SortOrder order);
-    // The diary opens with key.
-    void loggedIn(const DatabaseKey &key);
+    // The diary opens with key; its recovery key is shown once the book is open, when offer says
+    // so.
+    void loggedIn(const DatabaseKey &key, std::optional<RecoveryKeyDialog::Occasion> offer);
     void changePasswordRequested();
 
 private:
@@ -53,12 +55,18 @@ private:
     // is put under the key of its password before the book opens.
     void protectAndLogIn(const QString &password, bool remember);
     void reencryptAndLogIn(const DatabaseKey &key, const QString &password, bool remember);
+    // The way in for whoever forgot the password: the recovery key, then a new password.
+    void recover();
+    void recoverWith(const DatabaseKey &recovered);
+    void replaceKeyAndLogIn(
+        const DatabaseKey &recovered, const DatabaseKey &key, const QString &password);
 
     AccountServices m_services;
     QLineEdit *m_password;
     QCheckBox *m_remember;
     QPushButton *m_confirm;
     ClickableLabel *m_change;
+    ClickableLabel *m_forgot;
     QLabel *m_hint;
     std::optional<WaitCursor> m_waiting;
     bool m_closed = false;

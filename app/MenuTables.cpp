@@ -12,6 +12,7 @@
 #include "app/EntryCommands.h"
 #include "app/MenuHost.h"
 #include "app/ReaderLauncher.h"
+#include "app/RecoveryKeyDialog.h"
 #include "app/WriterLauncher.h"
 #include "platform/RichTextBox.h"
 #include "reader/ReaderWindow.h"
@@ -126,6 +127,9 @@ QList<MenuRow> mainMenu(MenuHost &host)
             [&host] { CompactDialog::showFor(host.context(), host.owner()); }, Command,
             u"menu110"_s },
         { u"menu1151"_s, u"数据大小"_s, [&context] { DataTools::showSize(context); }, Command,
+            u"menu110"_s },
+        { u"menu1152"_s, u"恢复密钥…"_s,
+            [&host] { RecoveryKeyDialog::askAndShow(host.context(), host.owner()); }, Command,
             u"menu110"_s },
         { u"menu1153"_s, u"自动备份…"_s,
             [&host] { DataTools::showAutomaticBackups(host.context(), host.owner()); }, Command,

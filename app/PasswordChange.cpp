@@ -21,7 +21,12 @@ void reencrypt(QWidget &owner, const QString &databaseFile, const DatabaseKey &f
 
 QString forgottenPasswordWarning()
 {
-    return u"忘记密码将无法找回，日记也将再也无法打开。"_s;
+    return u"忘记密码时只有恢复密钥能打开日记，此外再无办法。"_s;
+}
+
+QString oldRecoveryKeyWarning()
+{
+    return u"以前的恢复密钥已不能再打开日记。"_s;
 }
 
 } // namespace PasswordChange

@@ -19,5 +19,7 @@ void reencrypt(QWidget &owner, const QString &databaseFile, const DatabaseKey &f
 
 // Said whenever a diary has been put under a password of the user's own.
 QString forgottenPasswordWarning();
+// Said whenever a diary under a key of its own goes under another.
+QString oldRecoveryKeyWarning();
 
 } // namespace PasswordChange

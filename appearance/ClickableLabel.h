@@ -23,6 +23,10 @@ signals:
     void rightButtonReleased(const QPoint &globalPosition);
 
 protected:
+    // Given the focus, as a command reached with Tab, it shows a focus frame and is pressed with
+    // the space bar or Enter.
+    void paintEvent(QPaintEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
 

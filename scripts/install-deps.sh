@@ -6,7 +6,8 @@ set -euo pipefail
 packages=(
   # build
   cmake ninja-build g++ pkg-config
-  qt6-base-dev qt6-multimedia-dev libsqlcipher-dev libargon2-dev libssl-dev qtkeychain-qt6-dev
+  qt6-base-dev qt6-multimedia-dev libsqlcipher-dev libargon2-dev libssl-dev libqrencode-dev
+  qtkeychain-qt6-dev
   libgtest-dev libbenchmark-dev
   # the start-up benchmark watches the X server for the window's map
   libxcb1-dev

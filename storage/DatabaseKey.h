@@ -6,6 +6,13 @@
 #include <cstddef>
 #include <optional>
 
+class DatabaseKey;
+class QString;
+
+namespace RecoveryKey {
+QString code(const DatabaseKey &key);
+}
+
 // The 256-bit raw key a diary file is encrypted with, and for a key made from a password the salt
 // it was made with, which the engine keeps in the file's first bytes. One is owned by whoever
 // opens the diary and handed to every piece that opens the file; its bytes are wiped when it goes.
@@ -61,6 +68,9 @@ public:
     bool sameAs(const DatabaseKey &other) const;
 
 private:
+    // The code a person copies down to open the diary without its password is the raw key.
+    friend QString RecoveryKey::code(const DatabaseKey &key);
+
     explicit DatabaseKey(const Raw &raw);
 
     Raw m_raw {};

@@ -2,9 +2,12 @@
 
 #include "storage/DiaryStore.h"
 #include "storage/PasswordKey.h"
+#include "storage/RecoveryKey.h"
 #include "storage/Sqlite.h"
 
 #include <QFileInfo>
+
+#include <functional>
 
 #define SQLITE_HAS_CODEC 1
 #include <sqlcipher/sqlite3.h>
@@ -19,6 +22,22 @@ StoreResult<AccountRecord> accountOf(const QString &databaseFile, const Database
 {
     DiaryStore store(databaseFile, key);
     return store.readAccount();
+}
+
+// The key made with the salt the file carries, if it opens the file.
+StoreResult<std::optional<DatabaseKey>> keyIfItOpens(const QString &databaseFile,
+    const std::function<StoreResult<DatabaseKey>(const DatabaseKey::Salt &)> &make)
+{
+    const std::optional<DatabaseKey::Salt> salt = PasswordKey::saltOf(databaseFile);
+    if (!salt)
+        return StoreError { StoreError::Kind::Unreadable, databaseFile, u"无法读取文件的开头。"_s };
+    const StoreResult<DatabaseKey> key = make(*salt);
+    if (!key)
+        return key.error();
+    const StoreResult<bool> opens = opensWith(databaseFile, *key);
+    if (!opens)
+        return opens.error();
+    return *opens ? std::optional(*key) : std::nullopt;
 }
 
 } // namespace
@@ -52,17 +71,23 @@ StoreResult<Protection> protectionOf(const QString &databaseFile)
 StoreResult<std::optional<DatabaseKey>> ownKey(
     const QString &databaseFile, const QString &password, const PasswordKey::Cost &cost)
 {
-    const std::optional<DatabaseKey::Salt> salt = PasswordKey::saltOf(databaseFile);
-    if (!salt)
-        return StoreError { StoreError::Kind::Unreadable, databaseFile, u"无法读取文件的开头。"_s };
-    const std::optional<DatabaseKey> key = PasswordKey::derive(password, *salt, cost);
-    if (!key)
-        return StoreError { StoreError::Kind::Failed, databaseFile,
-            u"内存不足，无法由密码算出密钥。"_s };
-    const StoreResult<bool> opens = opensWith(databaseFile, *key);
-    if (!opens)
-        return opens.error();
-    return *opens ? key : std::nullopt;
+    return keyIfItOpens(databaseFile, [&](const DatabaseKey::Salt &salt) {
+        const std::optional<DatabaseKey> key = PasswordKey::derive(password, salt, cost);
+        return key ? StoreResult<DatabaseKey>(*key)
+                   : StoreError { StoreError::Kind::Failed, databaseFile,
+                         u"内存不足，无法由密码算出密钥。"_s };
+    });
+}
+
+StoreResult<std::optional<DatabaseKey>> recoveredKey(
+    const QString &databaseFile, const QString &code)
+{
+    return keyIfItOpens(databaseFile, [&](const DatabaseKey::Salt &salt) {
+        const std::optional<DatabaseKey> key = RecoveryKey::key(code, salt);
+        return key
+            ? StoreResult<DatabaseKey>(*key)
+            : StoreError { StoreError::Kind::Failed, databaseFile, RecoveryKey::miscopied() };
+    });
 }
 
 StoreResult<Attempt> tryPassword(

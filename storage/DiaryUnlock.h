@@ -33,6 +33,11 @@ StoreResult<Protection> protectionOf(const QString &databaseFile);
 StoreResult<std::optional<DatabaseKey>> ownKey(const QString &databaseFile, const QString &password,
     const PasswordKey::Cost &cost = PasswordKey::Cost::shipped());
 
+// The key a recovery key's code stands for with the salt the file carries, if it opens the file;
+// nothing when it does not. A code not rightly copied is an error that says so.
+StoreResult<std::optional<DatabaseKey>> recoveredKey(
+    const QString &databaseFile, const QString &code);
+
 struct Opened
 {
     DatabaseKey key;

@@ -1,17 +1,21 @@
 #include "app/CompactDialog.h"
 #include "app/DataTools.h"
 #include "app/MenuHost.h"
+#include "app/RecoveryKeyDialog.h"
 #include "storage/DatabaseKey.h"
 #include "storage/DiaryMaintenance.h"
 #include "storage/DiaryUnlock.h"
 #include "storage/PasswordKey.h"
+#include "storage/RecoveryKey.h"
 #include "storage/Sqlite.h"
 #include "support/CheapPasswordCost.h"
 #include "support/TestProgram.h"
 
 #include <QDialog>
 #include <QDir>
+#include <QLabel>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QTest>
 
@@ -67,6 +71,9 @@ private slots:
     void dataSize_data();
     void dataSize();
     void dataSizeWithoutDiary();
+    void recoveryKeyFromTheMenu_data();
+    void recoveryKeyFromTheMenu();
+    void recoveryKeySheet();
 };
 
 void TestDataTools::backupAndRestore()
@@ -160,6 +167,15 @@ void TestDataTools::backupUnderAnotherPassword_data()
         u"新的密码"_s) << u"还原失败\n输入的密码不是这份备份的密码。\n日记本没有改变。"_s;
     QTest::newRow("cancelled") << std::optional<QString>()
                                << u"还原失败\n没有输入这份备份的密码。\n日记本没有改变。"_s;
+    // The recovery keys of the two keys the diary had, by name.
+    QTest::newRow("the backup's recovery key")
+        << std::optional(u"old recovery key"_s) << u"还原成功"_s;
+    QTest::newRow("the diary's recovery key")
+        << std::optional(u"new recovery key"_s)
+        << u"还原失败\n输入的恢复密钥不是这份备份的恢复密钥。\n日记本没有改变。"_s;
+    QTest::newRow("a miscopied recovery key")
+        << std::optional(u"miscopied old recovery key"_s)
+        << u"还原失败\n恢复密钥有误，请检查是否抄错。\n日记本没有改变。"_s;
 }
 
 // A backup made before the password changed is put under the diary's key as it comes back, so
@@ -181,11 +197,20 @@ void TestDataTools::backupUnderAnotherPassword()
     QVERIFY(*program.store().deleteEntry(u"20261212100000"_s));
     const QByteArray before = TempAppFolder::readFile(program.diary());
 
+    if (typed && typed->endsWith(u"recovery key"_s)) {
+        QString code = RecoveryKey::code(typed->contains(u"old"_s) ? *oldKey : *newKey);
+        if (typed->startsWith(u"miscopied"_s))
+            code[1] = code[1] == u'Z' ? u'Y' : u'Z';
+        typed = code.toLower();
+    }
+
     program.prompter.queueFile(backup);
     program.prompter.queuePassword(typed);
     program.host->trigger(u"menu112"_s);
     QTRY_COMPARE(program.prompter.messages(), QStringList { message });
-    QCOMPARE(program.prompter.prompts().last().dialog, ScriptedPrompter::Dialog::Password);
+    QCOMPARE(program.prompter.prompts().last(),
+        (ScriptedPrompter::Prompt { ScriptedPrompter::Dialog::Password, u"还原数据"_s,
+            u"这份备份是用另一个密码加密的，请输入当时的密码或恢复密钥："_s, {} }));
     if (message.startsWith(u"还原失败"_s)) {
         QCOMPARE(TempAppFolder::readFile(program.diary()), before);
         return;
@@ -298,6 +323,85 @@ void TestDataTools::dataSizeWithoutDiary()
     QCOMPARE(program.prompter.messages(),
         QStringList { u"找不到日记数据文件“%1”，无法得知数据大小。"_s.arg(
             QDir::toNativeSeparators(program.diary())) });
+}
+
+void TestDataTools::recoveryKeyFromTheMenu_data()
+{
+    QTest::addColumn<bool>("ownPassword");
+    QTest::addColumn<std::optional<QString>>("typed");
+    QTest::addColumn<QStringList>("messages");
+    QTest::newRow("the diary's password") << true << std::optional(u" 心里话 "_s) << QStringList();
+    QTest::newRow("a wrong password")
+        << true << std::optional(u"心里"_s) << QStringList { u"密码错误，不能显示恢复密钥。"_s };
+    QTest::newRow("cancelled") << true << std::optional<QString>() << QStringList();
+    QTest::newRow("the initial password")
+        << false << std::optional(u"574"_s)
+        << QStringList { u"日记还在用初始密码，没有恢复密钥。用“修改密码”设置您自己的密码之后，"
+                         u"程序就会给您恢复密钥。"_s };
+}
+
+// Whoever sits at an open diary gives its password before the key is shown.
+void TestDataTools::recoveryKeyFromTheMenu()
+{
+    QFETCH(bool, ownPassword);
+    QFETCH(std::optional<QString>, typed);
+    QFETCH(QStringList, messages);
+    Program program;
+    program.context.setPasswordCost(cheapPasswordCost());
+    if (ownPassword) {
+        const std::optional<DatabaseKey> key = PasswordKey::fresh(u"心里话"_s, cheapPasswordCost());
+        QVERIFY(DiaryMaintenance(program.diary(), DatabaseKey::builtIn()).reencrypt(*key).ok());
+        program.context.openDiary(*key);
+    }
+    program.prompter.queuePassword(typed);
+    program.host->trigger(u"menu1152"_s);
+
+    const bool shows = messages.isEmpty() && typed;
+    QWidget &owner = program.host->owner();
+    if (shows)
+        QTRY_VERIFY(owner.findChild<RecoveryKeyDialog *>(u"Dialog11"_s));
+    else
+        QTRY_COMPARE(program.prompter.messages(), messages);
+    QCOMPARE(program.prompter.prompts().size(), ownPassword ? 1 : 0);
+    auto *dialog = owner.findChild<RecoveryKeyDialog *>(u"Dialog11"_s);
+    QCOMPARE(dialog != nullptr, shows);
+    if (!dialog)
+        return;
+    QCOMPARE(program.prompter.prompts().first().title, u"恢复密钥"_s);
+    QCOMPARE(dialog->findChild<QLabel *>(u"Label1"_s)->text(), u"这是您日记的恢复密钥："_s);
+    const QString shown = dialog->findChild<QLabel *>(u"Label2"_s)->text();
+    QCOMPARE(shown.split(u'\n').size(), 3);
+    QCOMPARE(QString(shown).replace(u'\n', u'-'), RecoveryKey::code(program.context.databaseKey()));
+}
+
+// The sheet carries what the dialog shows, and where the diary is and when the key was made.
+void TestDataTools::recoveryKeySheet()
+{
+    Program program;
+    const std::optional<DatabaseKey> key = PasswordKey::fresh(u"心里话"_s, cheapPasswordCost());
+    RecoveryKeyDialog &dialog = RecoveryKeyDialog::showFor(
+        program.context, program.host->owner(), *key, RecoveryKeyDialog::Occasion::First);
+    const QString pdf = program.outside(u"恢复 密钥.pdf"_s);
+    program.prompter.queuePrinter(std::nullopt);
+    program.prompter.queuePrinter(pdf);
+    auto *print = dialog.findChild<QPushButton *>(u"Command1"_s);
+    QCOMPARE(print->text(), u"打印…"_s);
+    print->click();
+    QVERIFY(!QFile::exists(pdf));
+    print->click();
+    QVERIFY(program.prompter.messages().isEmpty());
+
+    QProcess text;
+    text.start(u"pdftotext"_s, { u"-layout"_s, pdf, u"-"_s });
+    QVERIFY(text.waitForFinished());
+    const QString sheet = QString::fromUtf8(text.readAllStandardOutput());
+    QVERIFY2(sheet.contains(u"日记恢复密钥"_s), qPrintable(sheet));
+    QVERIFY(sheet.contains(QDir::toNativeSeparators(program.diary())));
+    QVERIFY(sheet.contains(u"2026年12月12日"_s));
+    for (const QString &line : RecoveryKeySheet::inLines(RecoveryKey::code(*key)).split(u'\n'))
+        QVERIFY2(sheet.contains(line), qPrintable(line));
+    QVERIFY(sheet.simplified().remove(u' ').contains(u"谁拿到它，谁就能读您的日记"_s));
+    QCOMPARE(sheet.count(u'\f'), 1);
 }
 
 QTEST_MAIN(TestDataTools)

@@ -5,6 +5,7 @@
 #include "app/LoginDialog.h"
 #include "app/MenuHost.h"
 #include "app/ReaderLauncher.h"
+#include "app/RecoveryKeyDialog.h"
 #include "app/WriterLauncher.h"
 #include "appearance/ClickableLabel.h"
 #include "format/Rtf.h"
@@ -146,13 +147,17 @@ void IdleLockTest::idleTimeClosesTheDiaryAndItsWindows_data()
 {
     QTest::addColumn<Open>("open");
     QTest::addColumn<int>("opened"); // of the windows that work on the diary
-    QTest::newRow("reader, category manager, delete confirmation, 导出成书, main menu") << Open(
-        [](Program &p) {
-            p.host->trigger(u"menu103"_s); // 编辑分类
-            p.host->trigger(u"menu202"_s); // 删除
-            p.host->trigger(u"menu114"_s); // 导出成书
-            p.host->menu(u"menu1"_s).popup({ 100, 100 });
-        }) << 3;
+    QTest::newRow("reader, category manager, delete confirmation, 导出成书, main menu, "
+                  "recovery key")
+        << Open([](Program &p) {
+               p.host->trigger(u"menu103"_s); // 编辑分类
+               p.host->trigger(u"menu202"_s); // 删除
+               p.host->trigger(u"menu114"_s); // 导出成书
+               p.host->menu(u"menu1"_s).popup({ 100, 100 });
+               RecoveryKeyDialog::showFor(
+                   p.context, p.host->owner(), ownKey(), RecoveryKeyDialog::Occasion::Asked);
+           })
+        << 3;
     QTest::newRow("writer, change password, about, compact") << Open([](Program &p) {
         WriterLauncher::showWriter(p.context, WriterMode::New);
         p.host->trigger(u"menu109"_s); // 修改密码

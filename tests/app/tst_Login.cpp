@@ -2,17 +2,20 @@
 #include "app/ChangePasswordDialog.h"
 #include "app/CoverWindow.h"
 #include "app/LoginDialog.h"
+#include "app/RecoveryKeyDialog.h"
 #include "appearance/ClickableLabel.h"
 #include "format/Rtf.h"
 #include "storage/DiaryMaintenance.h"
 #include "storage/DiaryUnlock.h"
 #include "storage/PasswordKey.h"
+#include "storage/RecoveryKey.h"
 #include "storage/Sqlite.h"
 #include "support/CheapPasswordCost.h"
 #include "support/FullDisk.h"
 #include "support/TempAppFolder.h"
 #include "support/TestProgram.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
@@ -100,15 +103,33 @@ bool opens(Program &program, const QString &password)
     return attempt && attempt->opened;
 }
 
-// Puts a fresh diary under a password of its own, as the change of password does.
-bool protect(Program &program, const QString &password)
+// Puts a fresh diary under a password of its own, as the change of password does: its key.
+std::optional<DatabaseKey> protect(Program &program, const QString &password)
 {
     const std::optional<DatabaseKey> key
         = PasswordKey::fresh(password, program.context.passwordCost());
-    return program.context.store().readAccount().ok()
+    if (program.context.store().readAccount().ok()
         && DiaryMaintenance(program.folder.paths().database(), DatabaseKey::builtIn())
                .reencrypt(*key)
-               .ok();
+               .ok())
+        return key;
+    return std::nullopt;
+}
+
+// The recovery key dialog on screen, if there is one.
+RecoveryKeyDialog *keyDialog()
+{
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (window->objectName() == u"Dialog11"_s && window->isVisible())
+            return qobject_cast<RecoveryKeyDialog *>(window);
+    }
+    return nullptr;
+}
+
+// The code the dialog shows, as one line.
+QString shownCode(RecoveryKeyDialog &dialog)
+{
+    return child<QLabel>(dialog, u"Label2"_s).text().replace(u'\n', u'-');
 }
 
 void changePasswordIn(ChangePasswordDialog &dialog, const QString &oldPassword,
@@ -149,6 +170,12 @@ private slots:
     void rememberedPasswordOfProtectedDiary_data();
     void rememberedPasswordOfProtectedDiary();
     void unusableDiaryKeepsTheCoverUsable();
+    void recoveryKeyReplacesAForgottenPassword();
+    void recoveryToTheInitialPassword();
+    void refusedRecoveryChangesNothing_data();
+    void refusedRecoveryChangesNothing();
+    void changeOfPasswordOffersANewRecoveryKey_data();
+    void changeOfPasswordOffersANewRecoveryKey();
 };
 
 void LoginTest::firstStartShowsTheInitialHint()
@@ -282,7 +309,7 @@ void LoginTest::changePassword_data()
     QTest::addColumn<QString>("status");
     QTest::addColumn<QString>("stored");
 
-    const QString warning = u"\n忘记密码将无法找回，日记也将再也无法打开。"_s;
+    const QString warning = u"\n忘记密码时只有恢复密钥能打开日记，此外再无办法。"_s;
     QTest::newRow("changed") << u"574"_s << u"abc"_s << u"abc"_s
                              << u"新密码为  abc  请牢记"_s + warning << u"abc"_s;
     QTest::newRow("blanks around") << u" 574 "_s << u" 日记 "_s << u"日记"_s
@@ -609,6 +636,208 @@ void LoginTest::unusableDiaryKeepsTheCoverUsable()
     QTRY_VERIFY(!program.login());
     QVERIFY(program.cover && program.cover->isVisible());
     QCOMPARE(TempAppFolder::readFile(program.folder.paths().database()), damaged);
+}
+
+// Who forgot the password types the recovery key as copied by hand, sets a new password and is in:
+// the diary holds its entries, only the new password and the new recovery key open it, and a
+// remembered password is the new one.
+void LoginTest::recoveryKeyReplacesAForgottenPassword()
+{
+    Program program;
+    program.addEntry(u"20261201090000"_s, u"第一篇"_s, u"0"_s);
+    program.addEntry(u"20261202090000"_s, u"第二篇"_s, u"0"_s);
+    const std::optional<DatabaseKey> oldKey = protect(program, u"忘了的"_s);
+    QVERIFY(oldKey);
+    const QString oldCode = RecoveryKey::code(*oldKey);
+    {
+        LoginDialog earlier(AccountServices::of(program.context), *program.cover);
+        QSignalSpy loggedIn(&earlier, &LoginDialog::loggedIn);
+        child<QCheckBox>(earlier, u"Check1"_s).setChecked(true);
+        enter(earlier, u"忘了的"_s);
+        QTRY_COMPARE(loggedIn.size(), 1);
+    }
+
+    LoginDialog &dialog = program.open();
+    auto &forgot = child<ClickableLabel>(dialog, u"Label4"_s);
+    QCOMPARE(forgot.text(), u"忘记密码…"_s);
+    QVERIFY(forgot.focusPolicy() & Qt::TabFocus);
+    program.prompter.queueText(oldCode.toLower().replace(u'-', u' '));
+    program.prompter.queuePassword(u"新的"_s);
+    program.prompter.queuePassword(u" 新的 "_s);
+    QTest::keyClick(&forgot, Qt::Key_Space);
+
+    QTRY_VERIFY(program.context.windows().reader);
+    QCOMPARE(program.prompter.prompts().first(),
+        (ScriptedPrompter::Prompt { ScriptedPrompter::Dialog::Text, u"忘记密码"_s,
+            u"请输入您打印或抄下的恢复密钥："_s, {} }));
+    QCOMPARE(program.prompter.messages(),
+        QStringList {
+            u"密码已改为新密码。以前的恢复密钥已不能再打开日记。请收好接着给您的新恢复密钥。"_s });
+    RecoveryKeyDialog *shown = keyDialog();
+    QVERIFY(shown);
+    QVERIFY(shown->isModal());
+    QVERIFY(child<QLabel>(*shown, u"Label1"_s).text().contains(u"以前打印或抄下的恢复密钥"_s));
+    const QString newCode = shownCode(*shown);
+    QCOMPARE(newCode, RecoveryKey::code(program.context.databaseKey()));
+
+    const QString diary = program.folder.paths().database();
+    QVERIFY(opens(program, u"新的"_s));
+    QVERIFY(!opens(program, u"忘了的"_s));
+    QCOMPARE(DiaryUnlock::recoveredKey(diary, oldCode).value(), std::nullopt);
+    QVERIFY(DiaryUnlock::recoveredKey(diary, newCode).value());
+    QCOMPARE(program.context.store().listEntries(EntryList::all(SortOrder::Ascending))->size(), 2);
+    QCOMPARE(program.secrets.secrets.values(), QStringList { u"新的"_s });
+
+    shown->close();
+    program.logOut();
+    LoginDialog &next = program.open();
+    QCOMPARE(child<QLineEdit>(next, u"Text1"_s).text(), u"新的"_s);
+    child<QPushButton>(next, u"Command1"_s).click();
+    QTRY_VERIFY(program.context.windows().reader);
+}
+
+// The initial password may be chosen again: the diary goes back to the built-in key, which has
+// no recovery key to offer.
+void LoginTest::recoveryToTheInitialPassword()
+{
+    Program program;
+    const std::optional<DatabaseKey> oldKey = protect(program, u"忘了的"_s);
+    QVERIFY(oldKey);
+    program.prompter.queueText(RecoveryKey::code(*oldKey));
+    program.prompter.queuePassword(u"574"_s);
+    program.prompter.queuePassword(u"574"_s);
+    child<ClickableLabel>(program.open(), u"Label4"_s).click();
+
+    QTRY_VERIFY(program.context.windows().reader);
+    QCOMPARE(program.prompter.messages(),
+        QStringList { u"密码已改为新密码。以前的恢复密钥已不能再打开日记。"_s });
+    QVERIFY(!keyDialog());
+    QVERIFY(program.context.databaseKey().isBuiltIn());
+    QVERIFY(opens(program, u"574"_s));
+}
+
+void LoginTest::refusedRecoveryChangesNothing_data()
+{
+    QTest::addColumn<bool>("ownPassword");
+    // "code" for the diary's recovery key, "other" for another diary's.
+    QTest::addColumn<std::optional<QString>>("typed");
+    QTest::addColumn<QStringList>("passwords");
+    QTest::addColumn<QStringList>("messages");
+
+    const QStringList same { u"新的"_s, u"新的"_s };
+    const QStringList miscopied { u"恢复密钥有误，请检查是否抄错。"_s };
+    QTest::newRow("initial password")
+        << false << std::optional<QString>() << same
+        << QStringList { u"这本日记还没有用您自己的密码加密，所以没有恢复密钥。"_s };
+    QTest::newRow("a character miscopied")
+        << true << std::optional(u"code with its first character changed"_s) << same << miscopied;
+    QTest::newRow("a group left out")
+        << true << std::optional(u"code without its last group"_s) << same << miscopied;
+    QTest::newRow("not a code") << true << std::optional(u"忘了的"_s) << same << miscopied;
+    QTest::newRow("another diary's key")
+        << true << std::optional(u"other"_s) << same
+        << QStringList {
+               u"这个恢复密钥打不开这本日记：它属于另一本日记，或者在后来修改密码时已经失效。日记没有改变。"_s
+           };
+    QTest::newRow("new passwords differ")
+        << true << std::optional(u"code"_s) << QStringList { u"新的"_s, u"新地"_s }
+        << QStringList { u"两次输入的新密码不一样。日记没有改变。"_s };
+    QTest::newRow("new password empty")
+        << true << std::optional(u"code"_s) << QStringList { u" "_s, u" "_s }
+        << QStringList { u"新密码不能为空。日记没有改变。"_s };
+    QTest::newRow("cancelled at the key")
+        << true << std::optional<QString>() << same << QStringList();
+    QTest::newRow("cancelled at the new password")
+        << true << std::optional(u"code"_s) << QStringList() << QStringList();
+}
+
+void LoginTest::refusedRecoveryChangesNothing()
+{
+    QFETCH(bool, ownPassword);
+    QFETCH(std::optional<QString>, typed);
+    QFETCH(QStringList, passwords);
+    QFETCH(QStringList, messages);
+    Program program;
+    program.addEntry(u"20261201090000"_s, u"第一篇"_s, u"0"_s);
+    std::optional<DatabaseKey> key;
+    if (ownPassword) {
+        key = protect(program, u"忘了的"_s);
+        QVERIFY(key);
+    }
+    if (typed && key) {
+        QString code = RecoveryKey::code(*key);
+        if (*typed == u"code with its first character changed"_s)
+            code[0] = code[0] == u'A' ? u'B' : u'A';
+        else if (*typed == u"code without its last group"_s)
+            code.chop(6);
+        else if (*typed == u"other"_s)
+            code = RecoveryKey::code(*PasswordKey::fresh(u"忘了的"_s, cheapPasswordCost()));
+        else if (*typed != u"code"_s)
+            code = *typed;
+        program.prompter.queueText(code);
+    }
+    for (const QString &password : passwords)
+        program.prompter.queuePassword(password);
+    const QByteArray before = TempAppFolder::readFile(program.folder.paths().database());
+
+    LoginDialog &dialog = program.open();
+    child<ClickableLabel>(dialog, u"Label4"_s).click();
+    QCOMPARE(program.prompter.messages(), messages);
+    QVERIFY(child<QPushButton>(dialog, u"Command1"_s).isEnabled());
+    QVERIFY(!program.context.windows().reader);
+    QCOMPARE(TempAppFolder::readFile(program.folder.paths().database()), before);
+}
+
+// Every change of password puts the diary under a new key: the recovery key shown before stops
+// working, which the user is told, and the new one is shown at once; the initial password has
+// none.
+void LoginTest::changeOfPasswordOffersANewRecoveryKey_data()
+{
+    QTest::addColumn<QString>("oldPassword");
+    QTest::addColumn<QString>("newPassword");
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<QString>("heading");
+
+    const QString forgotten = u"\n忘记密码时只有恢复密钥能打开日记，此外再无办法。"_s;
+    const QString oldKeyGone = u"\n以前的恢复密钥已不能再打开日记。"_s;
+    QTest::newRow("the first password of one's own")
+        << u"574"_s << u"心里话"_s << u"新密码为  心里话  请牢记"_s + forgotten
+        << u"日记现在用您自己的密码加密。这是它的恢复密钥："_s;
+    QTest::newRow("from one's own to another")
+        << u"旧的"_s << u"新的"_s << u"新密码为  新的  请牢记"_s + forgotten + oldKeyGone
+        << u"密码已修改：以前打印或抄下的恢复密钥已不能再打开日记。这是新的恢复密钥："_s;
+    QTest::newRow("back to the initial one")
+        << u"旧的"_s << u"574"_s << u"新密码为  574  请牢记"_s + oldKeyGone << QString();
+}
+
+void LoginTest::changeOfPasswordOffersANewRecoveryKey()
+{
+    QFETCH(QString, oldPassword);
+    QFETCH(QString, newPassword);
+    QFETCH(QString, status);
+    QFETCH(QString, heading);
+    Program program;
+    std::optional<QString> oldCode;
+    if (oldPassword != u"574"_s)
+        oldCode = RecoveryKey::code(*protect(program, oldPassword));
+    LoginDialog &login = program.open();
+    child<ClickableLabel>(login, u"Label2"_s).click();
+    auto *change = qobject_cast<ChangePasswordDialog *>(program.context.windows().changePassword);
+    QVERIFY(change);
+    changePasswordIn(*change, oldPassword, newPassword, newPassword);
+    QTRY_COMPARE(child<QLabel>(*change, u"Label4"_s).text(), status);
+
+    RecoveryKeyDialog *shown = keyDialog();
+    QCOMPARE(shown != nullptr, !heading.isEmpty());
+    const QString diary = program.folder.paths().database();
+    if (oldCode)
+        QCOMPARE(DiaryUnlock::recoveredKey(diary, *oldCode).value(), std::nullopt);
+    if (!shown)
+        return;
+    QCOMPARE(child<QLabel>(*shown, u"Label1"_s).text(), heading);
+    QVERIFY(DiaryUnlock::recoveredKey(diary, shownCode(*shown)).value());
+    child<QPushButton>(*shown, u"Command2"_s).click();
+    QTRY_VERIFY(!keyDialog());
 }
 
 QTEST_MAIN(LoginTest)
