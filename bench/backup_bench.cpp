@@ -8,9 +8,8 @@
 #include "app/AutoBackup.h"
 #include "bench/AbortingPrompter.h"
 #include "bench/BenchDiary.h"
+#include "bench/QuietSeams.h"
 #include "platform/Clock.h"
-#include "platform/SecretStore.h"
-#include "platform/SoundPlayer.h"
 #include "storage/BackupStore.h"
 #include "storage/DiaryStore.h"
 #include "storage/Sqlite.h"
@@ -135,20 +134,6 @@ void BM_YearOfDailyBackups(benchmark::State &state)
     state.counters["wall_s_per_backup"] = wall / days;
     state.counters["cpu_s_per_backup"] = processor / days;
 }
-
-class NoSecrets final : public SecretStore
-{
-public:
-    std::optional<QString> read(const QString &) override { return std::nullopt; }
-    bool write(const QString &, const QString &) override { return false; }
-    bool remove(const QString &) override { return true; }
-};
-
-class Silence final : public SoundPlayer
-{
-public:
-    void play(const QString &) override { }
-};
 
 class DayClock final : public Clock
 {

@@ -6,9 +6,8 @@
 #include "app/CoverWindow.h"
 #include "app/LoginDialog.h"
 #include "bench/AbortingPrompter.h"
+#include "bench/QuietSeams.h"
 #include "platform/Clock.h"
-#include "platform/SecretStore.h"
-#include "platform/SoundPlayer.h"
 #include "storage/DiaryMaintenance.h"
 #include "storage/DiaryStore.h"
 #include "storage/PasswordKey.h"
@@ -28,20 +27,6 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-class NoSecrets final : public SecretStore
-{
-public:
-    std::optional<QString> read(const QString &) override { return std::nullopt; }
-    bool write(const QString &, const QString &) override { return false; }
-    bool remove(const QString &) override { return true; }
-};
-
-class Silence final : public SoundPlayer
-{
-public:
-    void play(const QString &) override { }
-};
 
 const QString password = u"鲸落之年"_s;
 

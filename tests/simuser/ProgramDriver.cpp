@@ -106,6 +106,10 @@ void ProgramDriver::start()
     m_run = std::make_unique<ProgramRun>(m_paths, m_secrets);
     // Nobody but the test opens these diaries: their keys need not cost a quarter of a second.
     m_run->context.setPasswordCost(cheapPasswordCost());
+    // The diary backs itself up as in the program, beside everything the user does; what it tells
+    // once about the disk it was told before.
+    m_run->context.settings().write(u"自动备份"_s, u"同盘已提醒"_s, u"True"_s);
+    m_run->context.autoBackup().setEnabled(true);
     m_host = new MenuHost(m_run->context);
     (new CoverWindow(m_run->context))->show();
 }
@@ -356,6 +360,12 @@ bool ProgramDriver::copyDiary(
     const Action &action, const std::optional<QString> &backupPassword, QString &problem)
 {
     const bool backup = action.kind == Action::Kind::Backup;
+    if (!backup) {
+        // 还原数据 lists the automatic backups first; the file is the last line.
+        [[maybe_unused]] const bool settled
+            = QTest::qWaitFor([this] { return !m_run->context.autoBackup().isRunning(); });
+        m_run->prompter.queueChoice(int(m_run->context.autoBackup().store().list().size()));
+    }
     m_run->prompter.queueFile(QDir(m_paths.userFolder()).filePath(action.text + u".mybak"_s));
     if (backupPassword)
         m_run->prompter.queuePassword(backupPassword);
