@@ -12,6 +12,7 @@
 #include "platform/Clock.h"
 #include "storage/BackupStore.h"
 #include "storage/DiaryStore.h"
+#include "storage/FullTextIndex.h"
 #include "storage/Sqlite.h"
 
 #include <benchmark/benchmark.h>
@@ -119,6 +120,10 @@ void BM_YearOfDailyBackups(benchmark::State &state)
             wall += double(elapsed.nsecsElapsed()) / 1e9;
             if (day == 0)
                 firstBackup = backups.bytesOnDisk();
+            // A year takes a while: where it has come.
+            if (day % 30 == 0)
+                qInfo("day %d: %.1f MB of backups, %.1f s a backup", day,
+                    megabytes(backups.bytesOnDisk()), wall / (day + 1));
         }
     }
     const qint64 diary = QFileInfo(copyFile()).size();
@@ -231,6 +236,10 @@ int main(int argc, char **argv)
     QDir().mkpath(workFolder() + u"/user"_s);
     std::filesystem::copy_file(QFile::encodeName(BenchDiary::databasePath()).toStdString(),
         QFile::encodeName(copyFile()).toStdString());
+    // Saves keep the full-text index, which the shared diary is left without: its first login
+    // builds it.
+    if (!FullTextIndex::build(copyFile(), DatabaseKey::builtIn(), {}))
+        qFatal("cannot index the diary");
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

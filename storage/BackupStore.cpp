@@ -286,10 +286,11 @@ void BackupStore::prune(const QDateTime &now) const
         QFile::remove(backups[*position].file);
         backups.removeAt(*position);
     }
+    // What a killed run left: a snapshot never checked, or never whole.
     const QDateTime dayAgo = now.addDays(-1);
-    for (const QString &name :
-        QDir(snapshots()).entryList({ u"*"_s + uncheckedEnding }, QDir::Files)) {
-        if (BackupFiles::olderThan(snapshots() + u'/' + name, dayAgo))
+    for (const QString &name : QDir(snapshots()).entryList(QDir::Files)) {
+        if (!name.endsWith(snapshotEnding)
+            && BackupFiles::olderThan(snapshots() + u'/' + name, dayAgo))
             QFile::remove(snapshots() + u'/' + name);
     }
     BackupPages::PageSet referenced;

@@ -7,6 +7,7 @@
 #include "support/TempAppFolder.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTest>
@@ -279,14 +280,20 @@ void BackupStoreTest::killedBackupsAreNeverCounted()
         child.start(QCoreApplication::applicationFilePath(), { childSwitch, diary(), backups() });
         QVERIFY(child.waitForReadyRead(10'000));
         QCOMPARE(child.readLine(), QByteArray("ready\n"));
-        QThread::usleep(random() % 150'000);
+        // Killed at a random moment of the backups after the first, within about two of them,
+        // however long a backup takes on this machine.
+        QElapsedTimer first;
+        first.start();
+        QVERIFY(child.canReadLine() || child.waitForReadyRead(30'000));
+        QCOMPARE(child.readLine(), QByteArray("taken\n"));
+        ++returned;
+        QThread::usleep(random() % (2 * first.nsecsElapsed() / 1000 + 1));
         child.kill();
         QVERIFY(child.waitForFinished(10'000));
         QCOMPARE(child.exitStatus(), QProcess::CrashExit);
         returned += int(child.readAllStandardOutput().count("taken\n"));
     }
     const BackupStore store(backups());
-    QVERIFY(returned > 0);
     // A kill after a backup was listed and before it was said leaves one more.
     QVERIFY(store.list().size() >= returned && store.list().size() <= returned + 12);
     const QString restored = m_folder->paths().folder() + u"/restored.dbf"_s;
