@@ -67,8 +67,8 @@ double megabytes(qint64 bytes)
     return double(bytes) / (1 << 20);
 }
 
-// One entry's body changed, as a day's writing changes the diary.
-void changeOneEntry(DiaryStore &store, QRandomGenerator &random)
+// The key of an entry drawn at random.
+QString someEntry(QRandomGenerator &random)
 {
     Sqlite::Connection diary;
     if (!diary.open(copyFile(), DatabaseKey::builtIn(), false))
@@ -82,13 +82,19 @@ void changeOneEntry(DiaryStore &store, QRandomGenerator &random)
         if (draws > 1000)
             qFatal("cannot read an entry of the diary");
     }
-    const auto found = store.findEntry(pick.text(0));
+    return pick.text(0);
+}
+
+// One entry's body changed, as a day's writing changes the diary.
+void changeOneEntry(DiaryStore &store, QRandomGenerator &random)
+{
+    const auto found = store.findEntry(someEntry(random));
     if (!found || !*found)
         qFatal("cannot read an entry of the diary");
     EntryRecord entry = **found;
     entry.body = BenchDiary::body(random, 1500 + int(random.bounded(2000)));
-    if (!store.updateEntry(entry.key, entry))
-        qFatal("cannot change an entry of the diary");
+    if (const StoreResult<bool> changed = store.updateEntry(entry.key, entry); !changed)
+        qFatal("%s", qPrintable(changed.error().text()));
 }
 
 void BM_YearOfDailyBackups(benchmark::State &state)
@@ -176,6 +182,20 @@ private:
     qint64 m_longest = 0;
 };
 
+// Runs the backup a save starts on the next day, and waits for its end in the event loop.
+void backUpNextDay(AppContext &context, DayClock &clock)
+{
+    static int day = 400;
+    clock.moment = firstDay().addDays(day++);
+    context.autoBackup().diaryChanged();
+    while (context.autoBackup().isRunning())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
+// Each round backs up twice: once with the loop to itself, for the processor time the interface
+// thread spends on the backup, and once with a timer asking for the loop every millisecond, for
+// the longest it stands still; the same timer on a loop with nothing to do, as long, is the
+// reference.
 void BM_InterfaceThreadPerBackup(benchmark::State &state)
 {
     AbortingPrompter prompter;
@@ -189,24 +209,21 @@ void BM_InterfaceThreadPerBackup(benchmark::State &state)
     double interfaceCpu = 0;
     double longest = 0;
     double idleLongest = 0;
-    int day = 400;
     for (auto _ : state) {
-        clock.moment = firstDay().addDays(day++);
+        const double before = threadSeconds();
+        backUpNextDay(context, clock);
+        interfaceCpu += threadSeconds() - before;
+
         QElapsedTimer elapsed;
         elapsed.start();
         {
             Stalls stalls;
-            const double before = threadSeconds();
-            context.autoBackup().diaryChanged();
-            while (context.autoBackup().isRunning())
-                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-            interfaceCpu += threadSeconds() - before;
+            backUpNextDay(context, clock);
             longest = std::max(longest, stalls.longestMs());
         }
         const qint64 busy = elapsed.elapsed();
         state.PauseTiming();
         {
-            // The same loop, as long, with nothing else to do.
             Stalls idle;
             QEventLoop wait;
             QTimer::singleShot(busy, &wait, &QEventLoop::quit);
@@ -233,7 +250,7 @@ int main(int argc, char **argv)
     QApplication application(argc, argv);
     BenchDiary::ensure();
     QDir(workFolder()).removeRecursively();
-    QDir().mkpath(workFolder() + u"/user"_s);
+    QDir().mkpath(backupFolder());
     std::filesystem::copy_file(QFile::encodeName(BenchDiary::databasePath()).toStdString(),
         QFile::encodeName(copyFile()).toStdString());
     // Saves keep the full-text index, which the shared diary is left without: its first login

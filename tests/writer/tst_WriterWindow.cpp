@@ -527,7 +527,11 @@ class Program
 public:
     Program()
         : context(folder.paths(), prompter, secrets, clock, sound)
-    { }
+    {
+        // The writer's tests are about the writer: a save's automatic backup, and the notice its
+        // first one gives, are tested with the backups.
+        context.autoBackup().setEnabled(false);
+    }
     ~Program()
     {
         for (const QPointer<QWidget> &window : context.windows().inClosingOrder())
