@@ -95,7 +95,8 @@ void AutoBackup::diaryChanged()
 
 void AutoBackup::startIfDue()
 {
-    if (!m_enabled || m_started || !m_changedSince)
+    // A diary the idle lock closed meanwhile has no key to back it up with: its next save does.
+    if (!m_enabled || m_started || !m_changedSince || !m_context.isDiaryOpen())
         return;
     const QDateTime now = m_context.clock().now();
     if (m_lastDay == now.date()

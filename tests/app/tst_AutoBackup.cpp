@@ -5,6 +5,9 @@
 #include "app/WriterLauncher.h"
 #include "platform/RichTextBox.h"
 #include "storage/BackupStore.h"
+#include "storage/DiaryMaintenance.h"
+#include "storage/PasswordKey.h"
+#include "support/CheapPasswordCost.h"
 #include "support/TestProgram.h"
 #include "writer/WriterWindow.h"
 
@@ -46,6 +49,7 @@ public:
         return context.store().listEntries(EntryList::all(SortOrder::Ascending))->size();
     }
     QString outside(const QString &name) const { return folder.paths().folder() + u'/' + name; }
+    QString diary() const { return folder.paths().database(); }
     QString backupFolder() const { return folder.paths().userFolder() + u"/backups"_s; }
 
     MenuHost *host;
@@ -65,6 +69,7 @@ private slots:
     void failureIsToldOnceAndTriedLater();
     void restoreOffersTheAutomaticBackups();
     void anotherFolderIsChosenAndUsed();
+    void lockedDiaryWaitsForItsNextSave();
 };
 
 // The first save of a day is backed up in the background; later saves that day wait for 退出,
@@ -189,6 +194,32 @@ void AutoBackupTest::anotherFolderIsChosenAndUsed()
         QStringList { u"已经备份到新的文件夹“%1”。"_s.arg(QDir::toNativeSeparators(other)) });
     QCOMPARE(program.context.autoBackup().folder(), other);
     QCOMPARE(BackupStore(other).list().size(), 1);
+}
+
+// A save comes on the next day while the backup of the day before runs, and the idle lock closes
+// the diary before it ends: the second backup waits for the diary to be open again, rather than
+// trying the file without its key.
+void AutoBackupTest::lockedDiaryWaitsForItsNextSave()
+{
+    Program program;
+    const std::optional<DatabaseKey> own = PasswordKey::fresh(u"春眠"_s, cheapPasswordCost());
+    QVERIFY(own);
+    QVERIFY(program.context.store().readAccount().ok());
+    QVERIFY(DiaryMaintenance(program.diary(), DatabaseKey::builtIn()).reencrypt(*own).ok());
+    program.context.openDiary(*own);
+    program.save(u"一"_s, morning);
+    program.clock.set(morning.addDays(1));
+    program.context.autoBackup().diaryChanged();
+    program.context.closeDiary();
+    program.settle();
+    QCOMPARE(program.prompter.messages().size(), 1); // the notice about the disk, and no failure
+    QCOMPARE(program.backups().size(), 1);
+
+    program.context.openDiary(*own);
+    program.save(u"二"_s, morning.addDays(1).addSecs(60));
+    program.settle();
+    QCOMPARE(program.backups().size(), 2);
+    QCOMPARE(program.prompter.messages().size(), 1);
 }
 
 QTEST_MAIN(AutoBackupTest)
