@@ -104,6 +104,10 @@ void BM_YearOfDailyBackups(benchmark::State &state)
         : 365;
     const BackupStore backups(backupFolder());
     DiaryStore store(copyFile(), DatabaseKey::builtIn());
+    // Saves keep the full-text index, which the shared diary is left without: its first login
+    // builds it.
+    if (!FullTextIndex::build(copyFile(), DatabaseKey::builtIn(), {}))
+        qFatal("cannot index the diary");
     QRandomGenerator random(20261213);
     qint64 firstBackup = 0;
     double wall = 0;
@@ -253,10 +257,6 @@ int main(int argc, char **argv)
     QDir().mkpath(backupFolder());
     std::filesystem::copy_file(QFile::encodeName(BenchDiary::databasePath()).toStdString(),
         QFile::encodeName(copyFile()).toStdString());
-    // Saves keep the full-text index, which the shared diary is left without: its first login
-    // builds it.
-    if (!FullTextIndex::build(copyFile(), DatabaseKey::builtIn(), {}))
-        qFatal("cannot index the diary");
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
