@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QThread>
 
 #include <sys/stat.h>
 
@@ -105,7 +106,12 @@ void AutoBackup::startIfDue()
     m_started = true;
     m_changedSince = false;
     OffThread::run<Outcome>(
-        *this, [job = job(Even::NotIfMadeToday)] { return run(job); },
+        *this,
+        [job = job(Even::NotIfMadeToday)] {
+            // A backup nobody waits for takes only what the windows leave of the processor.
+            QThread::currentThread()->setPriority(QThread::IdlePriority);
+            return run(job);
+        },
         [this](const Outcome &outcome) {
             m_started = false;
             report(outcome);
