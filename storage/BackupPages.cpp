@@ -185,11 +185,6 @@ void BackupPages::removeUnreferenced(const PageSet &referenced, const QDateTime 
     }
 }
 
-qint64 BackupPages::bytesOnDisk() const
-{
-    return BackupFiles::bytesIn(m_folder);
-}
-
 StoreError BackupPages::failure(const QString &file, const QString &cause) const
 {
     return { StoreError::Kind::Failed, file, cause };

@@ -54,9 +54,6 @@ public:
     // a day at now: another computer may be writing it into a shared folder right now.
     void removeUnreferenced(const PageSet &referenced, const QDateTime &now);
 
-    // The bytes the packs and their indexes take.
-    qint64 bytesOnDisk() const;
-
 private:
     struct Place
     {
