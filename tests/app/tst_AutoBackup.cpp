@@ -21,6 +21,10 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
+// A backup runs at idle priority: on a loaded machine it waits far longer than the usual five
+// seconds for the processor.
+constexpr int backupTime = 60'000;
+
 class Program : public TestProgram
 {
 public:
@@ -34,16 +38,22 @@ public:
     // Writes and saves a new entry at moment, as the user does.
     void save(const QString &title, const QDateTime &moment)
     {
+        clickSave(title, moment);
+        QTRY_VERIFY(!context.windows().writer);
+    }
+    // Saves without letting events run, so that the backup the save starts cannot yet have told
+    // its end.
+    void clickSave(const QString &title, const QDateTime &moment)
+    {
         clock.set(moment);
         WriterWindow &writer = WriterLauncher::showWriter(context, WriterMode::New);
         writer.findChild<QLineEdit *>(u"Text2"_s)->insert(title);
         writer.body().insertPlainText(title + u"的正文"_s);
         writer.findChild<QPushButton *>(u"Command24"_s)->click();
-        QTRY_VERIFY(!context.windows().writer);
     }
     QList<BackupStore::Backup> backups() { return context.autoBackup().store().list(); }
     // Waits for the backup a save started, and what it tells, to end.
-    void settle() { QTRY_VERIFY(!context.autoBackup().isRunning()); }
+    void settle() { QTRY_VERIFY_WITH_TIMEOUT(!context.autoBackup().isRunning(), backupTime); }
     qint64 entries()
     {
         return context.store().listEntries(EntryList::all(SortOrder::Ascending))->size();
@@ -82,8 +92,8 @@ void AutoBackupTest::firstSaveOfADayBacksUp()
     program.settle();
     QCOMPARE(program.backups().size(), 1);
     QCOMPARE(program.backups().first().entries, 1);
-    QTRY_COMPARE(program.prompter.messages(),
-        QStringList { AutoBackup::sameDiskMessage(program.backupFolder()) });
+    QTRY_COMPARE_WITH_TIMEOUT(program.prompter.messages(),
+        QStringList { AutoBackup::sameDiskMessage(program.backupFolder()) }, backupTime);
     QCOMPARE(QFileInfo(program.backupFolder()).permissions() & 0x077, 0);
 
     program.save(u"二"_s, morning.addSecs(3600));
@@ -106,7 +116,7 @@ void AutoBackupTest::exitBacksUpWhatChangedSince()
     program.save(u"二"_s, morning.addSecs(60));
     ReaderLauncher::showReader(program.context);
     program.host->trigger(u"menu118"_s); // 退出
-    QTRY_VERIFY(!program.context.windows().reader);
+    QTRY_VERIFY_WITH_TIMEOUT(!program.context.windows().reader, backupTime);
     // The day keeps its newest backup.
     QCOMPARE(program.backups().size(), 1);
     QCOMPARE(program.backups().first().entries, 2);
@@ -120,7 +130,7 @@ void AutoBackupTest::failureIsToldOnceAndTriedLater()
     const QString stick = program.outside(u"U盘/日记备份"_s);
     program.context.settings().write(u"自动备份"_s, u"文件夹"_s, stick);
     program.save(u"一"_s, morning);
-    QTRY_COMPARE(program.prompter.messages().size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(program.prompter.messages().size(), 1, backupTime);
     const QString told = program.prompter.messages().first();
     QVERIFY2(told.startsWith(
                  u"自动备份没有成功：备份文件夹不存在。如果它在移动磁盘上，请接上磁盘。\n"_s),
@@ -137,7 +147,7 @@ void AutoBackupTest::failureIsToldOnceAndTriedLater()
 
     QVERIFY(QDir().mkpath(stick));
     program.save(u"四"_s, morning.addSecs(180 * 60));
-    QTRY_COMPARE(program.context.autoBackup().store().list().size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(program.context.autoBackup().store().list().size(), 1, backupTime);
     QCOMPARE(program.context.autoBackup().store().list().first().entries, 4);
 }
 
@@ -154,7 +164,8 @@ void AutoBackupTest::restoreOffersTheAutomaticBackups()
 
     program.prompter.queueChoice(1); // the older, with one entry
     program.host->trigger(u"menu112"_s);
-    QTRY_COMPARE(program.prompter.messages(), QStringList { u"还原成功"_s });
+    QTRY_COMPARE_WITH_TIMEOUT(
+        program.prompter.messages(), QStringList { u"还原成功"_s }, backupTime);
     const ScriptedPrompter::Prompt list = program.prompter.prompts().first();
     QCOMPARE(list.dialog, ScriptedPrompter::Dialog::Choice);
     QCOMPARE(list.filter,
@@ -190,8 +201,9 @@ void AutoBackupTest::anotherFolderIsChosenAndUsed()
     const QString shown = program.prompter.prompts().first().title;
     QVERIFY2(shown.contains(QDir::toNativeSeparators(program.backupFolder())), qPrintable(shown));
     QVERIFY(shown.contains(u"最近一次：2026年12月12日 09:00　1篇日记"_s));
-    QTRY_COMPARE(program.prompter.messages(),
-        QStringList { u"已经备份到新的文件夹“%1”。"_s.arg(QDir::toNativeSeparators(other)) });
+    QTRY_COMPARE_WITH_TIMEOUT(program.prompter.messages(),
+        QStringList { u"已经备份到新的文件夹“%1”。"_s.arg(QDir::toNativeSeparators(other)) },
+        backupTime);
     QCOMPARE(program.context.autoBackup().folder(), other);
     QCOMPARE(BackupStore(other).list().size(), 1);
 }
@@ -207,10 +219,12 @@ void AutoBackupTest::lockedDiaryWaitsForItsNextSave()
     QVERIFY(program.context.store().readAccount().ok());
     QVERIFY(DiaryMaintenance(program.diary(), DatabaseKey::builtIn()).reencrypt(*own).ok());
     program.context.openDiary(*own);
-    program.save(u"一"_s, morning);
+    program.clickSave(u"一"_s, morning);
+    QVERIFY(program.context.autoBackup().isRunning());
     program.clock.set(morning.addDays(1));
     program.context.autoBackup().diaryChanged();
     program.context.closeDiary();
+    QTRY_VERIFY(!program.context.windows().writer);
     program.settle();
     QCOMPARE(program.prompter.messages().size(), 1); // the notice about the disk, and no failure
     QCOMPARE(program.backups().size(), 1);
