@@ -1,5 +1,7 @@
 #include "reader/LunarCalendar.h"
 
+#include "reader/SolarTerms.h"
+
 #include <QDate>
 #include <QRegularExpression>
 #include <QTime>
@@ -202,6 +204,72 @@ QString lunarText(int year, int month, int day)
         return {};
     const std::optional<LunarDate> lunar = toLunar(date);
     return lunar ? toText(*lunar) : QString();
+}
+
+QString dayName(const Day &day)
+{
+    if (day.day != 1)
+        return dayNames[day.day - 1].toString();
+    QString name = day.leap ? u"闰"_s : QString();
+    name += monthNames[day.month - 1];
+    name += u'月';
+    return name;
+}
+
+QString festival(const QDate &date)
+{
+    struct Festival
+    {
+        int month, day;
+        QStringView name;
+    };
+    static constexpr Festival solarFestivals[] = {
+        { 1, 1, u"元旦" },
+        { 5, 1, u"劳动节" },
+        { 10, 1, u"国庆节" },
+    };
+    // A leap month repeats the number of the month before it but keeps none of its festivals.
+    static constexpr Festival lunarFestivals[] = {
+        { 1, 1, u"春节" },
+        { 1, 15, u"元宵" },
+        { 5, 5, u"端午" },
+        { 7, 7, u"七夕" },
+        { 8, 15, u"中秋" },
+        { 9, 9, u"重阳" },
+        { 12, 8, u"腊八" },
+    };
+    const std::optional<Day> lunar = lunarDay(date);
+    if (lunar && !lunar->leap) {
+        for (const Festival &day : lunarFestivals) {
+            if (lunar->month == day.month && lunar->day == day.day)
+                return day.name.toString();
+        }
+    }
+    // The last day of the lunar year is the 29th or the 30th of its last month; the table's last
+    // day ends its last year.
+    if (lunar && lunar->month == 12 && lunar->day == lunar->monthLength) {
+        const std::optional<Day> next = lunarDay(date.addDays(1));
+        if (!next || next->year != lunar->year)
+            return u"除夕"_s;
+    }
+    for (const Festival &day : solarFestivals) {
+        if (date.month() == day.month && date.day() == day.day)
+            return day.name.toString();
+    }
+    constexpr int qingming = 6;
+    if (date.month() == 4 && SolarTerms::termOn(date) == qingming)
+        return SolarTerms::names[qingming].toString();
+    return {};
+}
+
+QString calendarNote(const QDate &date)
+{
+    if (QString name = festival(date); !name.isEmpty())
+        return name;
+    if (const std::optional<int> term = SolarTerms::termOn(date))
+        return SolarTerms::names[*term].toString();
+    const std::optional<Day> lunar = lunarDay(date);
+    return lunar ? dayName(*lunar) : QString();
 }
 
 } // namespace LunarCalendar

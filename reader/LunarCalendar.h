@@ -31,6 +31,20 @@ void forEachDay(const std::function<void(const QDate &, const Day &)> &visit);
 // (before 8 February 1921 or after 8 February 2100) or one that does not exist.
 QString lunarText(int year, int month, int day);
 
+// A lunar day as a calendar prints it under the solar date: "初二" … "三十", and on 初一 the name
+// of the month that begins, "正月", "闰四月" … "腊月".
+QString dayName(const Day &day);
+
+// The festival a date is kept as, if any: the traditional ones of the lunar calendar (春节, 元宵,
+// 端午, 七夕, 中秋, 重阳, 腊八, 除夕 on the last day of the lunar year), then the public 元旦,
+// 劳动节 and 国庆节, then 清明 (a solar term); the empty text for none. A traditional festival
+// comes first where two share a day, as 中秋 and 国庆节 did in 2020.
+QString festival(const QDate &date);
+
+// What a calendar shows under a day's number: its festival, else the solar term that falls on
+// it, else its lunar day; the empty text for a date outside the year table and without either.
+QString calendarNote(const QDate &date);
+
 } // namespace LunarCalendar
 
 // The weekday suffixes of the date line, indexed from Sunday (0) to Saturday (6).

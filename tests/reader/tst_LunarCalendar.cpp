@@ -18,6 +18,8 @@ private slots:
     void leapMonthStarts();
     void entryDateLine_data();
     void entryDateLine();
+    void calendarNote_data();
+    void calendarNote();
 };
 
 void LunarCalendarTest::lunarText_data()
@@ -394,6 +396,50 @@ void LunarCalendarTest::entryDateLine()
     QFETCH(QString, stored);
     QFETCH(QString, expected);
     QCOMPARE(::entryDateLine(stored), expected);
+}
+
+void LunarCalendarTest::calendarNote_data()
+{
+    QTest::addColumn<QDate>("date");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("plain lunar day") << QDate(2024, 2, 5) << u"廿六"_s;
+    QTest::newRow("初一 names its month") << QDate(2024, 3, 10) << u"二月"_s;
+    QTest::newRow("初一 of the twelfth month") << QDate(2024, 1, 11) << u"腊月"_s;
+    QTest::newRow("初一 of a leap month") << QDate(2020, 5, 23) << u"闰四月"_s;
+    QTest::newRow("初一 of leap eleventh month") << QDate(2033, 12, 22) << u"闰十一月"_s;
+    QTest::newRow("solar term over the lunar day") << QDate(2024, 2, 4) << u"立春"_s;
+    QTest::newRow("冬至") << QDate(2024, 12, 21) << u"冬至"_s;
+    QTest::newRow("春节") << QDate(2024, 2, 10) << u"春节"_s;
+    QTest::newRow("除夕 on the 30th") << QDate(2024, 2, 9) << u"除夕"_s;
+    QTest::newRow("day before a 30th 除夕") << QDate(2024, 2, 8) << u"廿九"_s;
+    QTest::newRow("除夕 on the 29th") << QDate(2025, 1, 28) << u"除夕"_s;
+    QTest::newRow("day before a 29th 除夕") << QDate(2025, 1, 27) << u"廿八"_s;
+    QTest::newRow("元宵") << QDate(2024, 2, 24) << u"元宵"_s;
+    QTest::newRow("清明") << QDate(2024, 4, 4) << u"清明"_s;
+    QTest::newRow("端午") << QDate(2024, 6, 10) << u"端午"_s;
+    QTest::newRow("七夕") << QDate(2024, 8, 10) << u"七夕"_s;
+    QTest::newRow("no 七夕 in a leap seventh month") << QDate(2006, 8, 30) << u"初七"_s;
+    QTest::newRow("中秋") << QDate(2024, 9, 17) << u"中秋"_s;
+    QTest::newRow("重阳") << QDate(2024, 10, 11) << u"重阳"_s;
+    QTest::newRow("腊八") << QDate(2024, 1, 18) << u"腊八"_s;
+    QTest::newRow("元旦") << QDate(2024, 1, 1) << u"元旦"_s;
+    QTest::newRow("劳动节") << QDate(2024, 5, 1) << u"劳动节"_s;
+    QTest::newRow("国庆节") << QDate(2024, 10, 1) << u"国庆节"_s;
+    QTest::newRow("中秋 on 国庆节") << QDate(2020, 10, 1) << u"中秋"_s;
+    QTest::newRow("first day of the table") << QDate(1921, 2, 8) << u"春节"_s;
+    QTest::newRow("day before the table") << QDate(1921, 2, 7) << QString();
+    QTest::newRow("term before the table") << QDate(1921, 2, 4) << u"立春"_s;
+    QTest::newRow("last day of the table") << QDate(2100, 2, 8) << u"除夕"_s;
+    QTest::newRow("day after the table") << QDate(2100, 2, 9) << QString();
+    QTest::newRow("public holiday after the table") << QDate(2100, 5, 1) << u"劳动节"_s;
+}
+
+void LunarCalendarTest::calendarNote()
+{
+    QFETCH(QDate, date);
+    QFETCH(QString, expected);
+    QCOMPARE(LunarCalendar::calendarNote(date), expected);
 }
 
 QTEST_GUILESS_MAIN(LunarCalendarTest)
