@@ -204,9 +204,30 @@ StoreResult<QList<EntrySummary>> read(DiaryStore &store, const EntryList &list)
     case EntryList::Kind::Uncategorised:
     case EntryList::Kind::Category:
     case EntryList::Kind::OnThisDay:
+    case EntryList::Kind::Day:
         break;
     }
     return readList(store, QueryCatalogue::listQuery(list.kind), list, list.value.toUtf8());
+}
+
+StoreResult<QMap<QDate, int>> entriesPerDay(DiaryStore &store, QDate first, QDate last)
+{
+    StoreOperation op(store, Transaction::Kind::Read, QueryCatalogue::entriesPerDay);
+    if (op.failed())
+        return op.error();
+    const auto keyOf = [](QDate date) { return date.toString(u"yyyyMMdd"); };
+    op.statement().bind(1, keyOf(first)).bind(2, keyOf(last.addDays(1)));
+    QMap<QDate, int> counts;
+    Statement::Step step;
+    while ((step = op.statement().step()) == Statement::Step::Row) {
+        // A key another program wrote need not name a day that exists.
+        const QDate day = QDate::fromString(op.statement().text(0), u"yyyyMMdd");
+        if (day.isValid())
+            counts.insert(day, int(op.statement().integer(1)));
+    }
+    if (step == Statement::Step::Error || !op.commit())
+        return op.error();
+    return counts;
 }
 
 StoreResult<FullTextIndex::Tables> searchIndexes(DiaryStore &store)

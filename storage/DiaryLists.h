@@ -4,18 +4,23 @@
 #include "storage/FullTextIndex.h"
 #include "storage/StoreError.h"
 
+#include <QDate>
 #include <QList>
+#include <QMap>
 
 class DiaryStore;
 
 // The contents lists of the diary, each read in a transaction of the store's: the filters and a
 // category through the key and category indexes, the search of the titles and the search of
 // everything written through the full-text indexes where the diary has them, the days of
-// 那年今日 from the key index. None reads a body but to look for a word in it.
+// 那年今日 and of one day from the key index, as are the counts of entries a calendar shows. None
+// reads a body but to look for a word in it.
 namespace DiaryLists {
 
 // One contents page of the list.
 StoreResult<QList<EntrySummary>> read(DiaryStore &store, const EntryList &list);
+// The number of entries on each day from first to last that has any, from the key index alone.
+StoreResult<QMap<QDate, int>> entriesPerDay(DiaryStore &store, QDate first, QDate last);
 // Which of the full-text indexes the diary has.
 StoreResult<FullTextIndex::Tables> searchIndexes(DiaryStore &store);
 

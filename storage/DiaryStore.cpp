@@ -310,6 +310,11 @@ StoreResult<FullTextIndex::Tables> DiaryStore::searchIndexes()
     return DiaryLists::searchIndexes(*this);
 }
 
+StoreResult<QMap<QDate, int>> DiaryStore::entriesPerDay(QDate first, QDate last)
+{
+    return DiaryLists::entriesPerDay(*this, first, last);
+}
+
 StoreResult<DraftRecord> DiaryStore::readDraft()
 {
     return readSingleRow(QueryCatalogue::selectDraft, u"book2"_s, [](const Statement &row) {

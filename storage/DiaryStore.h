@@ -5,7 +5,9 @@
 #include "storage/FullTextIndex.h"
 #include "storage/StoreError.h"
 
+#include <QDate>
 #include <QList>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 
@@ -51,6 +53,8 @@ public:
     // every entry; without the titles' index, a search of the titles for a rare word reads every
     // title.
     StoreResult<FullTextIndex::Tables> searchIndexes();
+    // How many entries each day from first to last has, for the days that have any.
+    StoreResult<QMap<QDate, int>> entriesPerDay(QDate first, QDate last);
 
     StoreResult<DraftRecord> readDraft();
     StoreStatus writeDraft(const DraftRecord &draft);

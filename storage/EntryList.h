@@ -13,7 +13,7 @@ inline constexpr int contentsPageSize = 25;
 // and the title, or a search of everything written.
 struct EntryList
 {
-    enum class Kind { Frequent, All, Uncategorised, Category, Search, FullText, OnThisDay };
+    enum class Kind { Frequent, All, Uncategorised, Category, Search, FullText, OnThisDay, Day };
 
     // The most characters a search word has: a sentence or two, far more than anyone looks for
     // and than the search box shows, yet few enough that a search costs milliseconds however
@@ -26,8 +26,8 @@ struct EntryList
     static QString searchWord(const QString &typed);
 
     Kind kind = Kind::Frequent;
-    // The category name, the search word, or the days an on-this-day list shows
-    // (SearchMatch::dayList).
+    // The category name, the search word, the days an on-this-day list shows
+    // (SearchMatch::dayList), or the day of a day's list as its keys begin (yyyymmdd).
     QString value;
     SortOrder order = SortOrder::Descending;
     int page = 1; // contents page, counted from 1; each holds contentsPageSize entries
@@ -53,5 +53,9 @@ struct EntryList
     static EntryList onThisDay(const QString &dayList, SortOrder order)
     {
         return { Kind::OnThisDay, dayList, order };
+    }
+    static EntryList day(const QString &yyyymmdd, SortOrder order)
+    {
+        return { Kind::Day, yyyymmdd, order };
     }
 };

@@ -24,6 +24,9 @@ constexpr ListQuery search
     = VELLUMINE_LIST_QUERY(true, "INDEXED BY book1_by_key ", "WHERE diary_match(rs2, rs7, ?1)");
 constexpr ListQuery onThisDay
     = VELLUMINE_LIST_QUERY(true, "INDEXED BY book1_by_key ", "WHERE diary_on_day(rs2, ?1)");
+// A day's entries are one run of the key index: their keys begin with the day's eight digits.
+constexpr ListQuery day = VELLUMINE_LIST_QUERY(
+    true, "INDEXED BY book1_by_key ", "WHERE rs8 BETWEEN ?1 || '000000' AND ?1 || '999999'");
 // Entry by entry, every body read, as a diary whose index could not be made is searched.
 constexpr ListQuery fullTextScan = VELLUMINE_LIST_QUERY(
     true, "INDEXED BY book1_by_key ", "WHERE diary_text_match(rs1, rs2, rs6, rs7, ?1)");
@@ -72,6 +75,8 @@ const ListQuery &listQuery(EntryList::Kind kind)
         return fullTextScan;
     case EntryList::Kind::OnThisDay:
         return onThisDay;
+    case EntryList::Kind::Day:
+        return day;
     }
     Q_UNREACHABLE();
 }

@@ -101,6 +101,12 @@ inline constexpr const char *linesAscending
 inline constexpr const char *linesDescending
     = "SELECT rs2, rs7, rs8, id FROM book1 INDEXED BY book1_by_key ORDER BY rs8 DESC";
 
+// How many entries each day from ?1 up to ?2 has (both yyyymmdd, ?2 the day after the last),
+// counted in the key index: the day is the first eight digits of the key.
+inline constexpr const char *entriesPerDay
+    = "SELECT substr(rs8, 1, 8), count(*) FROM book1 INDEXED BY book1_by_key "
+      "WHERE rs8 >= ?1 AND rs8 < ?2 GROUP BY substr(rs8, 1, 8)";
+
 // The row the statements above find by key.
 inline constexpr const char *selectEntryId
     = "SELECT id FROM book1 WHERE rs8 = ?1 ORDER BY id LIMIT 1";

@@ -1,5 +1,6 @@
 #include "storage/DatabaseKey.h"
 #include "storage/DiaryStore.h"
+#include "storage/QueryCatalogue.h"
 #include "storage/Sqlite.h"
 #include "support/TempAppFolder.h"
 
@@ -60,6 +61,7 @@ private slots:
     void sharedKeyActsOnFirstRowOnly();
     void listsFilterAndOrder();
     void listsHoldOnePage();
+    void entriesPerDayCountsFromTheKeyIndex();
     void quotesAndWildcardsAreTakenLiterally();
     void categoryActionQueries();
     void categoryListAndEntriesChangeTogether();
@@ -234,6 +236,10 @@ void DiaryStoreTest::listsFilterAndOrder()
         { L::search(u"2000年"_s, up), { u"20000101000000"_s } },
         { L::search(u"11月"_s, up), { u"20071130220000"_s } },
         { L::search(u"学"_s, down), { u"20230915080000"_s } },
+        { L::day(u"20071130"_s, down), { u"20071130220000"_s } },
+        { L::day(u"20000101"_s, up), { u"20000101000000"_s } },
+        { L::day(u"19991231"_s, up), { u"19991231235959"_s } },
+        { L::day(u"20071129"_s, up), {} },
         { L::search(QString(), up),
             { u"19991231235959"_s, u"20000101000000"_s, u"20071130220000"_s,
                 u"20230915080000"_s } },
@@ -266,6 +272,39 @@ void DiaryStoreTest::listsHoldOnePage()
         (QStringList { u"20100203070000"_s, u"20100202070000"_s, u"20100201070000"_s }));
     second.page = 3;
     QVERIFY(store().listEntries(second)->isEmpty());
+}
+
+void DiaryStoreTest::entriesPerDayCountsFromTheKeyIndex()
+{
+    // The first and last second of the range and just outside it, two entries sharing a key, and
+    // a key that names no day.
+    for (const QString &key : { u"20240229235959"_s, u"20240301000000"_s, u"20240301000000"_s,
+             u"20240301120000"_s, u"20240317080000"_s, u"20240331235959"_s, u"20240401000000"_s })
+        QVERIFY(store().insertEntry(entry(key)).ok());
+    EntryRecord odd = entry(u"20240315080000"_s);
+    odd.key = u"20240345080000"_s;
+    QVERIFY(store().insertEntry(odd).ok());
+
+    const auto march = store().entriesPerDay(QDate(2024, 3, 1), QDate(2024, 3, 31));
+    QVERIFY2(march.ok(), qPrintable(march.error().text()));
+    const QMap<QDate, int> expected
+        = { { QDate(2024, 3, 1), 3 }, { QDate(2024, 3, 17), 1 }, { QDate(2024, 3, 31), 1 } };
+    QCOMPARE(*march, expected);
+    QCOMPARE(store().entriesPerDay(QDate(2024, 1, 1), QDate(2024, 12, 31))->size(), 5);
+    QCOMPARE(
+        store().entriesPerDay(QDate(2024, 2, 29), QDate(2024, 2, 29))->value(QDate(2024, 2, 29)),
+        1);
+    QVERIFY(store().entriesPerDay(QDate(2023, 1, 1), QDate(2023, 12, 31))->isEmpty());
+
+    // Counted in the covering key index alone: no body is read, however long the bodies.
+    Sqlite::Connection connection;
+    QVERIFY(connection.open(dbPath(), DatabaseKey::builtIn(), false));
+    const QByteArray explain = "EXPLAIN QUERY PLAN " + QByteArray(QueryCatalogue::entriesPerDay);
+    Sqlite::Statement plan(connection, explain.constData());
+    QString steps;
+    while (plan.step() == Sqlite::Statement::Step::Row)
+        steps += plan.text(3) + u'\n';
+    QVERIFY2(steps.contains(u"COVERING INDEX book1_by_key"_s), qPrintable(steps));
 }
 
 void DiaryStoreTest::quotesAndWildcardsAreTakenLiterally()
