@@ -145,14 +145,9 @@ std::optional<LunarDate> toLunar(QDate date)
 
 QString toText(const LunarDate &date)
 {
-    // 4 AD began a sixty-year cycle with 甲子.
-    const int cycle = (date.year - 4) % 60;
     QString text = u"  农历"_s;
-    text += stems[cycle % 10];
-    text += branches[cycle % 12];
-    text += u"年("_s;
-    text += animals[cycle % 12];
-    text += u") "_s;
+    text += LunarCalendar::yearName(date.year);
+    text += u' ';
     if (date.leap)
         text += u'闰';
     text += monthNames[date.month - 1];
@@ -204,6 +199,19 @@ QString lunarText(int year, int month, int day)
         return {};
     const std::optional<LunarDate> lunar = toLunar(date);
     return lunar ? toText(*lunar) : QString();
+}
+
+QString yearName(int year)
+{
+    // 4 AD began a sixty-year cycle with 甲子.
+    const int cycle = (year - 4) % 60;
+    QString name;
+    name += stems[cycle % 10];
+    name += branches[cycle % 12];
+    name += u"年("_s;
+    name += animals[cycle % 12];
+    name += u')';
+    return name;
 }
 
 QString dayName(const Day &day)

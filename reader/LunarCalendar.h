@@ -31,6 +31,9 @@ void forEachDay(const std::function<void(const QDate &, const Day &)> &visit);
 // (before 8 February 1921 or after 8 February 2100) or one that does not exist.
 QString lunarText(int year, int month, int day);
 
+// The name of a lunar year in the sixty-year cycle with its animal, "丙戌年(狗)".
+QString yearName(int year);
+
 // A lunar day as a calendar prints it under the solar date: "初二" … "三十", and on 初一 the name
 // of the month that begins, "正月", "闰四月" … "腊月".
 QString dayName(const Day &day);

@@ -6,6 +6,7 @@
 #include "platform/Clock.h"
 #include "platform/RichTextBox.h"
 #include "platform/SoundPlayer.h"
+#include "reader/CalendarPage.h"
 #include "reader/ContentsPage.h"
 #include "reader/EntryPage.h"
 #include "reader/Marking.h"
@@ -39,6 +40,7 @@ ReaderWindow::ReaderWindow(const ReaderServices &services, QWidget *parent)
     m_lists = new ListLabels(*this);
     setupCommands();
     setupSearch();
+    setupCalendar();
     start();
 }
 
@@ -118,6 +120,18 @@ void ReaderWindow::setupSearch()
     ClickableLabel *everywhere = commandLabel(u"Label3"_s, u"全文"_s, { 236, 556, 36, 18 });
     everywhere->setToolTip(u"在日记的正文、标题、日期和天气里搜索"_s);
     connect(everywhere, &ClickableLabel::clicked, this, &ReaderWindow::searchEverywhere);
+}
+
+// 日历 sits beside the searches, the other way of finding an entry by what the user remembers.
+void ReaderWindow::setupCalendar()
+{
+    m_calendar = new CalendarPage(
+        *this, m_services.store, m_services.prompter, m_failureNotice, m_services.clock);
+    ClickableLabel *open = commandLabel(u"calendarOpen"_s, u"日历"_s, { 276, 556, 36, 18 });
+    open->setToolTip(u"按日期查看日记:农历、节气和节日,每天写了几篇"_s);
+    open->setFocusPolicy(Qt::StrongFocus);
+    connect(open, &ClickableLabel::clicked, this, &ReaderWindow::openCalendar);
+    connect(m_calendar, &CalendarPage::dayChosen, this, &ReaderWindow::chooseDay);
 }
 
 void ReaderWindow::start()
@@ -203,6 +217,25 @@ void ReaderWindow::chooseCategory(int category)
     showList(EntryList::category(name, m_services.sortOrder), Failure::Report);
 }
 
+// The calendar opens on the month it last showed, today's the first time, counted anew.
+void ReaderWindow::openCalendar()
+{
+    const QDate today = m_services.clock.now().date();
+    const bool first = !m_calendar->hasMonth();
+    m_calendar->showMonth(
+        first ? today.year() : m_calendar->year(), first ? today.month() : m_calendar->month());
+    m_calendar->show();
+    m_calendar->raise();
+    m_calendar->setFocus(Qt::OtherFocusReason);
+}
+
+void ReaderWindow::chooseDay(const QDate &date)
+{
+    m_lists->unmarkAll();
+    pageTurnSound();
+    showList(EntryList::day(date.toString(u"yyyyMMdd"_s), m_services.sortOrder), Failure::Report);
+}
+
 void ReaderWindow::search()
 {
     searchFor(EntryList::search, Failure::Quiet);
@@ -225,6 +258,7 @@ void ReaderWindow::searchFor(EntryList (*list)(const QString &, SortOrder), Fail
 
 void ReaderWindow::showList(const EntryList &list, Failure failure)
 {
+    m_calendar->hide();
     m_markedWord = list.kind == EntryList::Kind::FullText ? list.value : QString();
     const StoreResult<QList<EntrySummary>> entries = m_pager.open(list);
     if (!entries) {
@@ -249,6 +283,9 @@ QString ReaderWindow::emptyListNotice(const EntryList &list)
         return u"没有找到含有“%1”的日记"_s.arg(list.value);
     case EntryList::Kind::OnThisDay:
         return u"往年的今天没有写过日记"_s;
+    case EntryList::Kind::Day:
+        return QDate::fromString(list.value, u"yyyyMMdd"_s).toString(u"yyyy年MM月dd日"_s)
+            + u"没有写日记"_s;
     default:
         return {};
     }
@@ -257,6 +294,7 @@ QString ReaderWindow::emptyListNotice(const EntryList &list)
 // A list that shows no entry leaves the entry page as it was.
 void ReaderWindow::fillContents(const QList<EntrySummary> &entries, int line, Failure failure)
 {
+    m_calendar->hide();
     m_contents->clear();
     m_contents->fill(entries);
     m_contentsNumber->setText(QString::number(m_pager.page()));

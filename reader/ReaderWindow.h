@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 
+class CalendarPage;
 class ClickableLabel;
 class ContentsPage;
 class EntryPage;
@@ -58,11 +59,14 @@ private:
 
     void setupCommands();
     void setupSearch();
+    void setupCalendar();
     void start();
 
     void chooseFilter(ListLabels::Filter filter);
     EntryList filterList(ListLabels::Filter filter) const;
     void chooseCategory(int category);
+    void openCalendar();
+    void chooseDay(const QDate &date);
     void search();
     void searchEverywhere();
     // The list of the search box's word as a search looks for it; nothing for a box without one.
@@ -89,6 +93,7 @@ private:
     // The word of a full-text list, marked in every entry it shows.
     QString m_markedWord;
     ListLabels *m_lists = nullptr;
+    CalendarPage *m_calendar = nullptr;
     QLineEdit *m_searchBox = nullptr;
     QLabel *m_contentsNumber = nullptr; // Label4
     QLabel *m_entryNumber = nullptr; // Label12

@@ -4,6 +4,7 @@
 #include "appearance/Skin.h"
 #include "format/Rtf.h"
 #include "platform/RichTextBox.h"
+#include "reader/CalendarDay.h"
 #include "reader/LunarCalendar.h"
 #include "reader/Marking.h"
 #include "reader/ReaderWindow.h"
@@ -184,6 +185,11 @@ private slots:
     void longWordIsCutAtTheBox();
     void onThisDay_data();
     void onThisDay();
+    void calendarMonth_data();
+    void calendarMonth();
+    void calendarTurnsAndJumps();
+    void calendarDayListsItsEntries();
+    void calendarByKeyboard();
     void contentsPagesReachTheWholeList();
     void entryLabelsCrossContentsPages();
     void failingDiaryIsToldOnce();
@@ -718,6 +724,229 @@ void TestReaderWindow::onThisDay()
     QCOMPARE(!notice->isHidden(), listed.isEmpty());
     if (listed.isEmpty())
         QCOMPARE(notice->text(), u"往年的今天没有写过日记"_s);
+}
+
+namespace {
+
+// The calendar's cell of a date of the month it shows.
+CalendarDay *calendarCell(const ReaderWindow &reader, const QDate &date)
+{
+    for (CalendarDay *day : reader.findChildren<CalendarDay *>()) {
+        if (!day->isHidden() && day->date() == date)
+            return day;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+void TestReaderWindow::calendarMonth_data()
+{
+    QTest::addColumn<QDate>("date");
+    QTest::addColumn<QString>("note");
+    QTest::addColumn<int>("entries");
+    QTest::addColumn<QString>("spoken");
+
+    // The reader's clock stands on 1 March 2026, a Sunday; 春节 2026 was 17 February.
+    QTest::newRow("today, a lunar day")
+        << QDate(2026, 3, 1) << u"十三"_s << 0 << u"3月1日  星期日 十三 今天"_s;
+    QTest::newRow("元宵") << QDate(2026, 3, 3) << u"元宵"_s << 0 << u"3月3日  星期二 元宵"_s;
+    QTest::newRow("惊蛰 with two entries")
+        << QDate(2026, 3, 5) << u"惊蛰"_s << 2 << u"3月5日  星期四 惊蛰 2篇日记"_s;
+    QTest::newRow("初一 names the month")
+        << QDate(2026, 3, 19) << u"二月"_s << 0 << u"3月19日  星期四 二月"_s;
+    QTest::newRow("春分") << QDate(2026, 3, 20) << u"春分"_s << 0 << u"3月20日  星期五 春分"_s;
+    QTest::newRow("one entry") << QDate(2026, 3, 21) << u"初三"_s << 1
+                               << u"3月21日  星期六 初三 1篇日记"_s;
+    QTest::newRow("last day") << QDate(2026, 3, 31) << u"十三"_s << 0 << u"3月31日  星期二 十三"_s;
+}
+
+void TestReaderWindow::calendarMonth()
+{
+    QFETCH(QDate, date);
+    QFETCH(QString, note);
+    QFETCH(int, entries);
+    QFETCH(QString, spoken);
+    Fixture f;
+    f.addEntryOn(QDate(2026, 3, 5));
+    f.addEntryOn(QDate(2026, 3, 5), u"晚上又写了一篇"_s);
+    f.addEntryOn(QDate(2026, 3, 21));
+    f.addEntryOn(QDate(2026, 4, 1));
+    ReaderWindow &reader = f.open();
+    const QWidget *page = reader.findChild<QWidget *>(u"calendarPage"_s);
+    QVERIFY(page->isHidden());
+    f.click(u"calendarOpen"_s);
+    QVERIFY(!page->isHidden());
+    QCOMPARE(f.text(u"calendarTitle"_s), u"2026年3月"_s);
+    QCOMPARE(f.text(u"calendarLunarYear"_s), u"农历丙午年(马)"_s);
+
+    // Weeks start on Monday: the Sunday 1 March is the seventh cell, and only March is shown.
+    const QList<CalendarDay *> cells = reader.findChildren<CalendarDay *>();
+    QCOMPARE(cells.size(), 42);
+    QList<QDate> shown;
+    for (const CalendarDay *cell : cells) {
+        if (!cell->isHidden())
+            shown.append(cell->date());
+    }
+    QCOMPARE(shown.size(), 31);
+    QCOMPARE(shown.first(), QDate(2026, 3, 1));
+    QCOMPARE(reader.findChild<CalendarDay *>(u"calendarDay(6)"_s)->date(), QDate(2026, 3, 1));
+
+    CalendarDay *cell = calendarCell(reader, date);
+    QVERIFY(cell);
+    QCOMPARE(cell->note(), note);
+    QCOMPARE(cell->entries(), entries);
+    QCOMPARE(cell->isToday(), date == QDate(2026, 3, 1));
+    QAccessibleInterface *offered = QAccessible::queryAccessibleInterface(cell);
+    QCOMPARE(offered->role(), QAccessible::Button);
+    QCOMPARE(offered->text(QAccessible::Name), spoken);
+}
+
+void TestReaderWindow::calendarTurnsAndJumps()
+{
+    Fixture f;
+    f.addEntryOn(QDate(2027, 3, 8));
+    ReaderWindow &reader = f.open();
+    f.click(u"calendarOpen"_s);
+    const auto title = [&f] { return f.text(u"calendarTitle"_s); };
+    f.click(u"calendarPreviousMonth"_s);
+    QCOMPARE(title(), u"2026年2月"_s);
+    f.click(u"calendarNextYear"_s);
+    QCOMPARE(title(), u"2027年2月"_s);
+    f.click(u"calendarNextMonth"_s);
+    QCOMPARE(title(), u"2027年3月"_s);
+    QCOMPARE(calendarCell(reader, QDate(2027, 3, 8))->entries(), 1);
+    QCOMPARE(calendarCell(reader, QDate(2027, 3, 1))->isToday(), false);
+    f.click(u"calendarPreviousYear"_s);
+    f.click(u"calendarPreviousYear"_s);
+    QCOMPARE(title(), u"2025年3月"_s);
+    f.click(u"calendarToday"_s);
+    QCOMPARE(title(), u"2026年3月"_s);
+
+    // The first and last years the calendar covers, and no further.
+    f.prompter.queueText(u"1900年1月"_s);
+    f.click(u"calendarTitle"_s);
+    QCOMPARE(f.text(u"calendarTitle"_s), u"1900年1月"_s);
+    QCOMPARE(f.text(u"calendarLunarYear"_s), QString());
+    QCOMPARE(calendarCell(reader, QDate(1900, 1, 1))->note(), u"元旦"_s);
+    QCOMPARE(calendarCell(reader, QDate(1900, 1, 6))->note(), u"小寒"_s);
+    QCOMPARE(calendarCell(reader, QDate(1900, 1, 7))->note(), QString());
+    f.click(u"calendarPreviousMonth"_s);
+    f.click(u"calendarPreviousYear"_s);
+    QCOMPARE(title(), u"1900年1月"_s);
+    f.prompter.queueText(u"2100-12"_s);
+    f.click(u"calendarTitle"_s);
+    QCOMPARE(calendarCell(reader, QDate(2100, 12, 22))->note(), u"冬至"_s);
+    f.click(u"calendarNextMonth"_s);
+    QCOMPARE(title(), u"2100年12月"_s);
+    // 除夕 on a 29th (28 January 2025) and on a 30th (9 February 2024).
+    f.prompter.queueText(u"2025 1"_s);
+    f.click(u"calendarTitle"_s);
+    QCOMPARE(f.text(u"calendarLunarYear"_s), u"农历甲辰年(龙)"_s);
+    f.click(u"calendarNextMonth"_s);
+    QCOMPARE(f.text(u"calendarLunarYear"_s), u"农历乙巳年(蛇)"_s);
+    f.click(u"calendarPreviousMonth"_s);
+    QCOMPARE(calendarCell(reader, QDate(2025, 1, 28))->note(), u"除夕"_s);
+    QCOMPARE(calendarCell(reader, QDate(2025, 1, 29))->note(), u"春节"_s);
+    f.prompter.queueText(u"202402"_s);
+    f.click(u"calendarTitle"_s);
+    QCOMPARE(calendarCell(reader, QDate(2024, 2, 9))->note(), u"除夕"_s);
+
+    QCOMPARE(f.prompter.messages(), QStringList());
+    for (const QString &typed : { u"2101年1月"_s, u"2024年13月"_s, u"三月"_s }) {
+        f.prompter.queueText(typed);
+        f.click(u"calendarTitle"_s);
+    }
+    QCOMPARE(
+        f.prompter.messages(), QStringList(3, u"请输入1900年到2100年之间的年月,例如“2024年3月”"_s));
+    f.prompter.queueText(std::nullopt);
+    f.click(u"calendarTitle"_s);
+    QCOMPARE(title(), u"2024年2月"_s);
+}
+
+void TestReaderWindow::calendarDayListsItsEntries()
+{
+    Fixture f;
+    for (int day = 1; day <= 27; ++day)
+        f.addEntry(day, titleOf(day));
+    // 27 entries on 5 January: two contents pages of one day.
+    for (int entry = 0; entry < 27; ++entry) {
+        const EntryRecord record { rtfOf(u"第%1段"_s.arg(entry)), dateOf(5),
+            QTime(8, 0).addSecs(entry * 60).toString(u"HH:mm:ss"_s), u"晴"_s,
+            u"同一天%1"_s.arg(entry),
+            QDate(2026, 1, 5).toString(u"yyyyMMdd"_s)
+                + QTime(8, 0).addSecs(entry * 60).toString(u"HHmmss"_s),
+            QString(), u"0"_s };
+        QVERIFY(f.store.insertEntry(record).ok());
+    }
+    ReaderWindow &reader = f.open();
+    f.click(u"calendarOpen"_s);
+    f.prompter.queueText(u"2026年1月"_s);
+    f.click(u"calendarTitle"_s);
+    QCOMPARE(calendarCell(reader, QDate(2026, 1, 5))->entries(), 28);
+    QCOMPARE(calendarCell(reader, QDate(2026, 1, 6))->entries(), 1);
+
+    // A day with one entry: its line, and the entry shown.
+    QTest::mouseClick(calendarCell(reader, QDate(2026, 1, 6)), Qt::LeftButton);
+    QVERIFY(reader.findChild<QWidget *>(u"calendarPage"_s)->isHidden());
+    QCOMPARE(f.captions(), QStringList { dateOf(6) + leader() + titleOf(6) });
+    QCOMPARE(f.bodyText(), titleOf(6));
+    QCOMPARE(f.marked(), QStringList { u"my(0)"_s });
+
+    // A day of many: the usual paging over that day's entries alone.
+    f.click(u"calendarOpen"_s);
+    QCOMPARE(f.text(u"calendarTitle"_s), u"2026年1月"_s);
+    QTest::mouseClick(calendarCell(reader, QDate(2026, 1, 5)), Qt::LeftButton);
+    QCOMPARE(f.captions().size(), 25);
+    QCOMPARE(f.captions().first(), dateOf(5) + leader() + u"同一天0"_s);
+    f.click(u"Label6"_s);
+    QCOMPARE(f.text(u"Label4"_s), u"2"_s);
+    QCOMPARE(f.captions(),
+        QStringList({ dateOf(5) + leader() + u"同一天25"_s, dateOf(5) + leader() + u"同一天26"_s,
+            dateOf(5) + leader() + titleOf(5) }));
+
+    // A day without entries says so.
+    f.click(u"calendarOpen"_s);
+    QTest::mouseClick(calendarCell(reader, QDate(2026, 1, 30)), Qt::LeftButton);
+    QVERIFY(f.captions().isEmpty());
+    const QLabel *notice = reader.findChild<QLabel *>(u"contentsNotice"_s);
+    QVERIFY(!notice->isHidden());
+    QCOMPARE(notice->text(), u"2026年01月30日没有写日记"_s);
+    QCOMPARE(f.prompter.messages(), QStringList());
+}
+
+void TestReaderWindow::calendarByKeyboard()
+{
+    Fixture f;
+    f.addEntryOn(QDate(2026, 4, 2));
+    ReaderWindow &reader = f.open();
+    reader.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&reader));
+    ClickableLabel &open = f.label(u"calendarOpen"_s);
+    QVERIFY(open.focusPolicy() & Qt::TabFocus);
+    QCOMPARE(QAccessible::queryAccessibleInterface(&open)->role(), QAccessible::Button);
+    open.setFocus();
+    QTest::keyClick(&open, Qt::Key_Space);
+    QWidget *page = reader.findChild<QWidget *>(u"calendarPage"_s);
+    QVERIFY(!page->isHidden());
+
+    CalendarDay *today = calendarCell(reader, QDate(2026, 3, 1));
+    QVERIFY(today->focusPolicy() & Qt::TabFocus);
+    today->setFocus();
+    QTest::keyClick(today, Qt::Key_Right);
+    QTRY_COMPARE(reader.focusWidget(), calendarCell(reader, QDate(2026, 3, 2)));
+    // Past the end of the month the next one comes.
+    calendarCell(reader, QDate(2026, 3, 30))->setFocus();
+    QTest::keyClick(reader.focusWidget(), Qt::Key_Down);
+    QCOMPARE(f.text(u"calendarTitle"_s), u"2026年4月"_s);
+    CalendarDay *sixth = calendarCell(reader, QDate(2026, 4, 6));
+    QTRY_COMPARE(reader.focusWidget(), sixth);
+    QTest::keyClick(sixth, Qt::Key_Up);
+    QTest::keyClick(reader.focusWidget(), Qt::Key_Right);
+    QTest::keyClick(reader.focusWidget(), Qt::Key_Right);
+    QTest::keyClick(reader.focusWidget(), Qt::Key_Return);
+    QVERIFY(page->isHidden());
+    QCOMPARE(f.bodyText(), u"平常的一天"_s);
 }
 
 void TestReaderWindow::blankSearchChangesNothing()
