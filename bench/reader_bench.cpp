@@ -4,8 +4,9 @@
 // each until the new entry is painted; and reports the resident memory of the process with the
 // reader open, and while it pages on through thousands of entries. Beside them, the page body
 // showing an entry of a megabyte with no break opportunity, against a megabyte of sentences, until
-// it is laid out to its end and painted; and the page body painted again over an opaque picture
-// and a translucent one, as scrolling paints it.
+// it is laid out to its end and painted; the page body painted again over an opaque picture
+// and a translucent one, as scrolling paints it; and 日历 turned to the next month until it is
+// painted.
 #include "appearance/ClickableLabel.h"
 #include "bench/AbortingPrompter.h"
 #include "bench/BenchDiary.h"
@@ -18,6 +19,7 @@
 #include "platform/Clock.h"
 #include "platform/RichTextBox.h"
 #include "platform/SoundModulePlayer.h"
+#include "reader/CalendarPage.h"
 #include "reader/ReaderWindow.h"
 #include "settings/SettingsFile.h"
 #include "storage/DatabaseKey.h"
@@ -120,12 +122,18 @@ void BM_OpenReaderShowFirstEntry(benchmark::State &state)
     }
 }
 
+// Until the widget is painted after the command.
+void clickAndPaint(QWidget &painted, ClickableLabel &command)
+{
+    PaintWatcher watcher { &painted };
+    command.click();
+    watcher.wait();
+}
+
 // Until the page body is painted with the entry turned to.
 void turnAndPaint(ReaderWindow &reader, ClickableLabel &command)
 {
-    PaintWatcher watcher { reader.pageBody().viewport() };
-    command.click();
-    watcher.wait();
+    clickAndPaint(*reader.pageBody().viewport(), command);
 }
 
 // From the page of text after the first picture, or from that picture when fromPicture, to the
@@ -161,6 +169,27 @@ void BM_NextEntryOntoPicture(benchmark::State &state)
 void BM_PreviousEntryOntoPicture(benchmark::State &state)
 {
     turn(state, u"Label10"_s, u"Label11"_s, false);
+}
+
+// 日历 turned from March to April 2010, a month of some 280 entries, from the click until the
+// month is painted: its days counted in the key index and each one's lunar day, solar term and
+// festival worked out. The way back is not timed.
+void BM_TurnCalendarMonth(benchmark::State &state)
+{
+    std::unique_ptr<ReaderWindow> reader = bench().openReader();
+    auto *page = reader->findChild<CalendarPage *>();
+    reader->findChild<ClickableLabel *>(u"calendarOpen"_s)->click();
+    page->showMonth(2010, 3);
+    auto *next = reader->findChild<ClickableLabel *>(u"calendarNextMonth"_s);
+    auto *previous = reader->findChild<ClickableLabel *>(u"calendarPreviousMonth"_s);
+    for (auto _ : state) {
+        clickAndPaint(*page, *next);
+        state.PauseTiming();
+        clickAndPaint(*page, *previous);
+        state.ResumeTiming();
+    }
+    if (page->year() != 2010 || page->month() != 3)
+        state.SkipWithError("the calendar did not turn back");
 }
 
 // What showing an entry does to the page body once the entry is read, as far as the body's last
@@ -268,6 +297,11 @@ BENCHMARK(BM_NextEntryOntoPicture)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 BENCHMARK(BM_PreviousEntryOntoPicture)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+BENCHMARK(BM_TurnCalendarMonth)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
