@@ -1,7 +1,6 @@
 #include "reader/CalendarPage.h"
 
 #include "appearance/ClickableLabel.h"
-#include "appearance/SkinnedWindow.h"
 #include "platform/Clock.h"
 #include "platform/Prompter.h"
 #include "reader/CalendarDay.h"
@@ -48,8 +47,7 @@ std::optional<QDate> typedMonth(const QString &text)
 
 CalendarPage::CalendarPage(SkinnedWindow &window, DiaryStore &store, Prompter &prompter,
     StoreFailureNotice &failureNotice, const Clock &clock)
-    : QWidget(&window)
-    , m_window(window)
+    : PaperPage(window)
     , m_store(store)
     , m_prompter(prompter)
     , m_failureNotice(failureNotice)
@@ -57,7 +55,6 @@ CalendarPage::CalendarPage(SkinnedWindow &window, DiaryStore &store, Prompter &p
 {
     setObjectName(u"calendarPage"_s);
     setAccessibleName(u"日历"_s);
-    setGeometry(30, 30, 358, 486);
     for (int cell = 0; cell < cellCount; ++cell) {
         auto *day = new CalendarDay(this);
         day->setObjectName(u"calendarDay(%1)"_s.arg(cell));
@@ -66,24 +63,12 @@ CalendarPage::CalendarPage(SkinnedWindow &window, DiaryStore &store, Prompter &p
         m_days.append(day);
     }
     setupCommands();
-    hide();
 }
 
 QRect CalendarPage::cellRect(int cell) const
 {
     return { gridLeft + cell % 7 * cellWidth, gridTop + cell / 7 * cellHeight, cellWidth,
         cellHeight };
-}
-
-ClickableLabel *CalendarPage::command(
-    const QString &name, const QString &text, const QRect &geometry)
-{
-    auto *label = new ClickableLabel(text, this);
-    label->setObjectName(name);
-    label->setGeometry(geometry);
-    label->setFocusPolicy(Qt::StrongFocus);
-    Marking::setMarked(*label, false);
-    return label;
 }
 
 void CalendarPage::setupCommands()
@@ -101,6 +86,8 @@ void CalendarPage::setupCommands()
     ClickableLabel *nextMonth = command(u"calendarNextMonth"_s, u"下月"_s, { 274, 4, 32, 20 });
     ClickableLabel *nextYear = command(u"calendarNextYear"_s, u"下一年"_s, { 310, 4, 44, 20 });
     ClickableLabel *today = command(u"calendarToday"_s, u"今天"_s, { 4, 432, 36, 20 });
+    ClickableLabel *wholeYear = command(u"calendarYear"_s, u"全年"_s, { 44, 432, 36, 20 });
+    wholeYear->setToolTip(u"一年的日记一览"_s);
     m_lunarYear = new QLabel(this);
     m_lunarYear->setObjectName(u"calendarLunarYear"_s);
     m_lunarYear->setTextFormat(Qt::PlainText);
@@ -118,6 +105,7 @@ void CalendarPage::setupCommands()
         const QDate now = m_clock.now().date();
         showMonth(now.year(), now.month());
     });
+    connect(wholeYear, &ClickableLabel::clicked, this, [this] { emit yearChosen(year()); });
     connect(close, &ClickableLabel::clicked, this, &QWidget::hide);
 }
 
@@ -179,11 +167,10 @@ void CalendarPage::askForMonth()
     showMonth(first->year(), first->month());
 }
 
-void CalendarPage::paintEvent(QPaintEvent *)
+void CalendarPage::paintEvent(QPaintEvent *event)
 {
-    // The page's own paper under the month, so that the contents beneath do not show through.
+    PaperPage::paintEvent(event);
     QPainter painter(this);
-    painter.drawImage(-pos(), m_window.picture());
     const QColor ink = palette().color(QPalette::WindowText);
     for (int column = 0; column < 7; ++column) {
         painter.setPen(column >= 5 ? Marking::red : ink);

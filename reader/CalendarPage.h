@@ -1,8 +1,9 @@
 #pragma once
 
+#include "reader/PaperPage.h"
+
 #include <QDate>
 #include <QList>
-#include <QWidget>
 
 class CalendarDay;
 class Clock;
@@ -16,9 +17,10 @@ class StoreFailureNotice;
 // 日历: a month of the Chinese calendar laid over the reader's contents page, on its paper. Weeks
 // start on Monday; each day shows its number, its festival, solar term or lunar day, and how many
 // entries it has. 上一年, 上月, 下月 and 下一年 turn it, 今天 comes back to today's month, a click
-// on the title asks for a year and month to go to, and 目录 closes it. The days are reached with
+// on the title asks for a year and month to go to, 全年 shows the year at a glance and 目录
+// closes it. The days are reached with
 // Tab and moved among with the arrow keys.
-class CalendarPage : public QWidget
+class CalendarPage : public PaperPage
 {
     Q_OBJECT
 
@@ -39,6 +41,8 @@ public:
 
 signals:
     void dayChosen(const QDate &date);
+    // 全年: the year at a glance of the year shown.
+    void yearChosen(int year);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -46,12 +50,10 @@ protected:
 
 private:
     void setupCommands();
-    ClickableLabel *command(const QString &name, const QString &text, const QRect &geometry);
     void turn(int months);
     void askForMonth();
     QRect cellRect(int cell) const;
 
-    SkinnedWindow &m_window;
     DiaryStore &m_store;
     Prompter &m_prompter;
     StoreFailureNotice &m_failureNotice;

@@ -12,6 +12,7 @@
 #include "reader/Marking.h"
 #include "reader/OnThisDay.h"
 #include "reader/WordMarks.h"
+#include "reader/YearPage.h"
 #include "settings/SettingsCatalogue.h"
 #include "storage/DiaryStore.h"
 
@@ -131,7 +132,22 @@ void ReaderWindow::setupCalendar()
     open->setToolTip(u"按日期查看日记:农历、节气和节日,每天写了几篇"_s);
     open->setFocusPolicy(Qt::StrongFocus);
     connect(open, &ClickableLabel::clicked, this, &ReaderWindow::openCalendar);
+    m_yearPage = new YearPage(*this, m_services.store, m_failureNotice);
     connect(m_calendar, &CalendarPage::dayChosen, this, &ReaderWindow::chooseDay);
+    connect(m_yearPage, &YearPage::dayChosen, this, &ReaderWindow::chooseDay);
+    connect(m_calendar, &CalendarPage::yearChosen, this, [this](int year) {
+        m_calendar->hide();
+        m_yearPage->showYear(year);
+        m_yearPage->show();
+        m_yearPage->raise();
+        m_yearPage->setFocus(Qt::OtherFocusReason);
+    });
+    connect(m_yearPage, &YearPage::monthChosen, this, [this](int year, int month) {
+        m_yearPage->hide();
+        m_calendar->showMonth(year, month);
+        m_calendar->show();
+        m_calendar->raise();
+    });
 }
 
 void ReaderWindow::start()
@@ -224,9 +240,16 @@ void ReaderWindow::openCalendar()
     const bool first = !m_calendar->hasMonth();
     m_calendar->showMonth(
         first ? today.year() : m_calendar->year(), first ? today.month() : m_calendar->month());
+    m_yearPage->hide();
     m_calendar->show();
     m_calendar->raise();
     m_calendar->setFocus(Qt::OtherFocusReason);
+}
+
+void ReaderWindow::closeCalendar()
+{
+    m_calendar->hide();
+    m_yearPage->hide();
 }
 
 void ReaderWindow::chooseDay(const QDate &date)
@@ -258,7 +281,7 @@ void ReaderWindow::searchFor(EntryList (*list)(const QString &, SortOrder), Fail
 
 void ReaderWindow::showList(const EntryList &list, Failure failure)
 {
-    m_calendar->hide();
+    closeCalendar();
     m_markedWord = list.kind == EntryList::Kind::FullText ? list.value : QString();
     const StoreResult<QList<EntrySummary>> entries = m_pager.open(list);
     if (!entries) {
@@ -294,7 +317,7 @@ QString ReaderWindow::emptyListNotice(const EntryList &list)
 // A list that shows no entry leaves the entry page as it was.
 void ReaderWindow::fillContents(const QList<EntrySummary> &entries, int line, Failure failure)
 {
-    m_calendar->hide();
+    closeCalendar();
     m_contents->clear();
     m_contents->fill(entries);
     m_contentsNumber->setText(QString::number(m_pager.page()));

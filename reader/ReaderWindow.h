@@ -12,6 +12,7 @@
 class CalendarPage;
 class ClickableLabel;
 class ContentsPage;
+class YearPage;
 class EntryPage;
 class QLabel;
 class QLineEdit;
@@ -67,6 +68,8 @@ private:
     void chooseCategory(int category);
     void openCalendar();
     void chooseDay(const QDate &date);
+    // The month and the year pages give the contents page back.
+    void closeCalendar();
     void search();
     void searchEverywhere();
     // The list of the search box's word as a search looks for it; nothing for a box without one.
@@ -94,6 +97,7 @@ private:
     QString m_markedWord;
     ListLabels *m_lists = nullptr;
     CalendarPage *m_calendar = nullptr;
+    YearPage *m_yearPage = nullptr;
     QLineEdit *m_searchBox = nullptr;
     QLabel *m_contentsNumber = nullptr; // Label4
     QLabel *m_entryNumber = nullptr; // Label12

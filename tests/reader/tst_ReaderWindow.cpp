@@ -8,6 +8,8 @@
 #include "reader/LunarCalendar.h"
 #include "reader/Marking.h"
 #include "reader/ReaderWindow.h"
+#include "reader/YearFigures.h"
+#include "reader/YearPage.h"
 #include "settings/SettingsCatalogue.h"
 #include "settings/SettingsFile.h"
 #include "support/FakeSecretStore.h"
@@ -190,6 +192,9 @@ private slots:
     void calendarTurnsAndJumps();
     void calendarDayListsItsEntries();
     void calendarByKeyboard();
+    void yearFigures_data();
+    void yearFigures();
+    void yearAtAGlance();
     void contentsPagesReachTheWholeList();
     void entryLabelsCrossContentsPages();
     void failingDiaryIsToldOnce();
@@ -947,6 +952,121 @@ void TestReaderWindow::calendarByKeyboard()
     QTest::keyClick(reader.focusWidget(), Qt::Key_Return);
     QVERIFY(page->isHidden());
     QCOMPARE(f.bodyText(), u"平常的一天"_s);
+}
+
+void TestReaderWindow::yearFigures_data()
+{
+    QTest::addColumn<int>("year");
+    QTest::addColumn<QList<QDate>>("written"); // a day once for each entry
+    QTest::addColumn<int>("daysWritten");
+    QTest::addColumn<int>("longestRun");
+    QTest::addColumn<QDate>("runStart");
+
+    QTest::newRow("no entries") << 2026 << QList<QDate> {} << 0 << 0 << QDate();
+    QTest::newRow("one day of two entries")
+        << 2026 << QList<QDate> { QDate(2026, 5, 1), QDate(2026, 5, 1) } << 1 << 1
+        << QDate(2026, 5, 1);
+    QTest::newRow("a run across the end of a month")
+        << 2026
+        << QList<QDate> { QDate(2026, 1, 30), QDate(2026, 1, 31), QDate(2026, 2, 1),
+               QDate(2026, 2, 3) }
+        << 4 << 3 << QDate(2026, 1, 30);
+    QTest::newRow("the earlier of two runs as long")
+        << 2026
+        << QList<QDate> { QDate(2026, 3, 1), QDate(2026, 3, 2), QDate(2026, 7, 1),
+               QDate(2026, 7, 2) }
+        << 4 << 2 << QDate(2026, 3, 1);
+    QTest::newRow("a run over 29 February")
+        << 2028 << QList<QDate> { QDate(2028, 2, 28), QDate(2028, 2, 29), QDate(2028, 3, 1) } << 3
+        << 3 << QDate(2028, 2, 28);
+    QTest::newRow("runs end at the year's ends")
+        << 2026
+        << QList<QDate> { QDate(2025, 12, 31), QDate(2026, 1, 1), QDate(2026, 12, 31),
+               QDate(2027, 1, 1) }
+        << 2 << 1 << QDate(2026, 1, 1);
+}
+
+void TestReaderWindow::yearFigures()
+{
+    QFETCH(int, year);
+    QFETCH(QList<QDate>, written);
+    QFETCH(int, daysWritten);
+    QFETCH(int, longestRun);
+    QFETCH(QDate, runStart);
+    QMap<QDate, int> perDay;
+    std::array<int, 12> perMonth {};
+    int entries = 0;
+    for (const QDate &date : written) {
+        ++perDay[date];
+        if (date.year() == year) {
+            ++perMonth[date.month() - 1];
+            ++entries;
+        }
+    }
+    const YearFigures figures = YearFigures::of(year, perDay);
+    QCOMPARE(figures.daysWritten, daysWritten);
+    QCOMPARE(figures.entries, entries);
+    QCOMPARE(figures.entriesPerMonth, perMonth);
+    QCOMPARE(figures.longestRun, longestRun);
+    QCOMPARE(figures.longestRunStart, runStart);
+}
+
+void TestReaderWindow::yearAtAGlance()
+{
+    Fixture f;
+    for (const QDate &date : { QDate(2026, 1, 30), QDate(2026, 1, 31), QDate(2026, 1, 31),
+             QDate(2026, 2, 1), QDate(2026, 3, 5), QDate(2025, 12, 31) })
+        f.addEntryOn(date);
+    ReaderWindow &reader = f.open();
+    reader.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&reader));
+    f.click(u"calendarOpen"_s);
+    f.click(u"calendarYear"_s);
+    auto *page = reader.findChild<YearPage *>();
+    QVERIFY(!page->isHidden());
+    QVERIFY(reader.findChild<QWidget *>(u"calendarPage"_s)->isHidden());
+    QCOMPARE(f.text(u"yearTitle"_s), u"2026年"_s);
+
+    // The heat map's counts are the diary's, day by day.
+    const QMap<QDate, int> written = { { QDate(2026, 1, 30), 1 }, { QDate(2026, 1, 31), 2 },
+        { QDate(2026, 2, 1), 1 }, { QDate(2026, 3, 5), 1 } };
+    for (QDate date(2026, 1, 1); date.year() == 2026; date = date.addDays(1))
+        QCOMPARE(page->entriesOn(date), written.value(date));
+    QCOMPARE(page->figures().entries, 5);
+    QCOMPARE(f.text(u"yearSummary"_s), u"全年写了4天,共5篇日记。最长一连写了3天,从1月30日起。"_s);
+
+    f.click(u"yearPrevious"_s);
+    QCOMPARE(f.text(u"yearSummary"_s), u"全年写了1天,共1篇日记。"_s);
+    QCOMPARE(page->entriesOn(QDate(2025, 12, 31)), 1);
+    f.click(u"yearNext"_s);
+
+    // A click on a day's square lists that day.
+    QTest::mouseClick(page, Qt::LeftButton, {}, page->dayRect(QDate(2026, 1, 31)).center());
+    QVERIFY(page->isHidden());
+    QCOMPARE(f.captions().size(), 2);
+    QVERIFY(f.captions().first().startsWith(u"2026年01月31日"_s));
+
+    // By keyboard, from the day last chosen: the day moved to is told to a screen reader and
+    // chosen with Enter.
+    f.click(u"calendarOpen"_s);
+    f.click(u"calendarYear"_s);
+    page->setFocus();
+    QTest::keyClick(page, Qt::Key_Right);
+    QCOMPARE(page->accessibleName(), u"2月1日 1篇日记"_s);
+    QTest::keyClick(page, Qt::Key_Left);
+    QCOMPARE(page->accessibleName(), u"1月31日 2篇日记"_s);
+    QTest::keyClick(page, Qt::Key_Down);
+    QCOMPARE(page->accessibleName(), u"2月28日 没有日记"_s);
+    QTest::keyClick(page, Qt::Key_Return);
+    QCOMPARE(f.text(u"contentsNotice"_s), u"2026年02月28日没有写日记"_s);
+
+    // 月历 goes back to the calendar on the month of the day the keyboard was on.
+    f.click(u"calendarOpen"_s);
+    f.click(u"calendarYear"_s);
+    f.click(u"yearMonth"_s);
+    QVERIFY(page->isHidden());
+    QCOMPARE(f.text(u"calendarTitle"_s), u"2026年2月"_s);
+    QCOMPARE(f.prompter.messages(), QStringList());
 }
 
 void TestReaderWindow::blankSearchChangesNothing()
