@@ -5,8 +5,8 @@
 // reader open, and while it pages on through thousands of entries. Beside them, the page body
 // showing an entry of a megabyte with no break opportunity, against a megabyte of sentences, until
 // it is laid out to its end and painted; the page body painted again over an opaque picture
-// and a translucent one, as scrolling paints it; and 日历 turned to the next month until it is
-// painted.
+// and a translucent one, as scrolling paints it; and 日历 turned to the next month, and its year
+// at a glance to the next year, until they are painted.
 #include "appearance/ClickableLabel.h"
 #include "bench/AbortingPrompter.h"
 #include "bench/BenchDiary.h"
@@ -21,6 +21,7 @@
 #include "platform/SoundModulePlayer.h"
 #include "reader/CalendarPage.h"
 #include "reader/ReaderWindow.h"
+#include "reader/YearPage.h"
 #include "settings/SettingsFile.h"
 #include "storage/DatabaseKey.h"
 #include "storage/DiaryStore.h"
@@ -192,6 +193,27 @@ void BM_TurnCalendarMonth(benchmark::State &state)
         state.SkipWithError("the calendar did not turn back");
 }
 
+// The year at a glance turned from 2010 to 2011, some 3 400 entries each, from the click until it
+// is painted: the year's days counted in the key index. The way back is not timed.
+void BM_TurnCalendarYear(benchmark::State &state)
+{
+    std::unique_ptr<ReaderWindow> reader = bench().openReader();
+    reader->findChild<ClickableLabel *>(u"calendarOpen"_s)->click();
+    reader->findChild<ClickableLabel *>(u"calendarYear"_s)->click();
+    auto *page = reader->findChild<YearPage *>();
+    page->showYear(2010);
+    auto *next = reader->findChild<ClickableLabel *>(u"yearNext"_s);
+    auto *previous = reader->findChild<ClickableLabel *>(u"yearPrevious"_s);
+    for (auto _ : state) {
+        clickAndPaint(*page, *next);
+        state.PauseTiming();
+        clickAndPaint(*page, *previous);
+        state.ResumeTiming();
+    }
+    if (page->year() != 2010 || page->figures().entries == 0)
+        state.SkipWithError("the year at a glance did not turn back, or shows no entries");
+}
+
 // What showing an entry does to the page body once the entry is read, as far as the body's last
 // line, which the body otherwise lays out only as it is shown.
 void BM_ShowLongEntry(benchmark::State &state, LongText::Kind kind)
@@ -302,6 +324,11 @@ BENCHMARK(BM_PreviousEntryOntoPicture)
     ->ReportAggregatesOnly(true);
 
 BENCHMARK(BM_TurnCalendarMonth)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+BENCHMARK(BM_TurnCalendarYear)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
