@@ -155,7 +155,7 @@ void CalendarPage::turn(int months)
 void CalendarPage::askForMonth()
 {
     const std::optional<QString> typed
-        = m_prompter.askText(u"转到"_s, u"请输入年月,例如“2024年3月”:"_s);
+        = m_prompter.askText(u"转到"_s, u"请输入年月,例如“2024年3月”："_s);
     if (!typed)
         return;
     const std::optional<QDate> first = typedMonth(*typed);

@@ -129,7 +129,7 @@ void ReaderWindow::setupCalendar()
     m_calendar = new CalendarPage(
         *this, m_services.store, m_services.prompter, m_failureNotice, m_services.clock);
     ClickableLabel *open = commandLabel(u"calendarOpen"_s, u"日历"_s, { 276, 556, 36, 18 });
-    open->setToolTip(u"按日期查看日记:农历、节气和节日,每天写了几篇"_s);
+    open->setToolTip(u"按日期查看日记：农历、节气和节日，每天写了几篇"_s);
     open->setFocusPolicy(Qt::StrongFocus);
     connect(open, &ClickableLabel::clicked, this, &ReaderWindow::openCalendar);
     m_yearPage = new YearPage(*this, m_services.store, m_failureNotice);

@@ -1,8 +1,15 @@
 #include "reader/YearFigures.h"
 
-YearFigures YearFigures::of(int year, const QMap<QDate, int> &entriesPerDay)
+#include <numeric>
+
+YearFigures YearFigures::of(int year, const QMap<QDate, int> &entriesPerDay,
+    const std::optional<std::array<qint64, 12>> &charactersPerMonth)
 {
     YearFigures figures;
+    figures.charactersPerMonth = charactersPerMonth;
+    if (charactersPerMonth)
+        figures.characters
+            = std::accumulate(charactersPerMonth->cbegin(), charactersPerMonth->cend(), qint64(0));
     int run = 0;
     QDate previous;
     for (auto day = entriesPerDay.cbegin(); day != entriesPerDay.cend(); ++day) {

@@ -82,13 +82,18 @@ void YearPage::showYear(int year)
         m_failureNotice.report(counts.error());
         m_counts.clear();
     }
-    m_figures = YearFigures::of(year, m_counts);
+    const StoreResult<std::optional<std::array<qint64, 12>>> characters
+        = m_store.charactersPerMonth(year);
+    m_figures = YearFigures::of(year, m_counts, characters ? *characters : std::nullopt);
     m_busiest = m_counts.isEmpty() ? 0 : *std::max_element(m_counts.cbegin(), m_counts.cend());
     m_title->setText(u"%1年"_s.arg(year));
     QString summary
-        = u"全年写了%1天,共%2篇日记。"_s.arg(m_figures.daysWritten).arg(m_figures.entries);
+        = u"全年写了%1天，共%2篇日记"_s.arg(m_figures.daysWritten).arg(m_figures.entries);
+    if (m_figures.charactersPerMonth)
+        summary += u"，%1字"_s.arg(m_figures.characters);
+    summary += u"。"_s;
     if (m_figures.longestRun > 1)
-        summary += u"最长一连写了%1天,从%2月%3日起。"_s.arg(m_figures.longestRun)
+        summary += u"最长一连写了%1天，从%2月%3日起。"_s.arg(m_figures.longestRun)
                        .arg(m_figures.longestRunStart.month())
                        .arg(m_figures.longestRunStart.day());
     m_summary->setText(summary);
@@ -166,6 +171,42 @@ void YearPage::paintEvent(QPaintEvent *event)
     }
     painter.setPen(faded(0.35));
     painter.drawLine(mapLeft, chartTop + chartHeight, mapLeft + 12 * 26, chartTop + chartHeight);
+    paintCharacters(painter);
+}
+
+// Each month's characters as a line in red ink over the bars, scaled to the year's fullest
+// month, with its legend above the chart.
+void YearPage::paintCharacters(QPainter &painter) const
+{
+    if (!m_figures.charactersPerMonth)
+        return;
+    const std::array<qint64, 12> &characters = *m_figures.charactersPerMonth;
+    const qint64 most = *std::max_element(characters.cbegin(), characters.cend());
+    QPolygonF line;
+    for (int month = 0; month < 12; ++month) {
+        const qreal height = most > 0 ? qreal(characters[month]) * chartHeight / qreal(most) : 0;
+        line.append(QPointF(mapLeft + month * 26 + 11, chartTop + chartHeight - height));
+    }
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(Marking::red, 1.2));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawPolyline(line);
+    painter.setBrush(Marking::red);
+    for (const QPointF &point : line)
+        painter.drawEllipse(point, 1.8, 1.8);
+
+    const int legendTop = chartTop - 34;
+    const QColor ink = palette().color(QPalette::WindowText);
+    painter.setPen(Qt::NoPen);
+    QColor bar = ink;
+    bar.setAlphaF(0.55F);
+    painter.setBrush(bar);
+    painter.drawRect(QRectF(230, legendTop + 3, 8, 8));
+    painter.setPen(QPen(Marking::red, 1.2));
+    painter.drawLine(QPointF(286, legendTop + 7), QPointF(300, legendTop + 7));
+    painter.setPen(ink);
+    painter.drawText(QRect(241, legendTop, 40, 14), Qt::AlignLeft | Qt::AlignVCenter, u"篇数"_s);
+    painter.drawText(QRect(303, legendTop, 40, 14), Qt::AlignLeft | Qt::AlignVCenter, u"字数"_s);
 }
 
 void YearPage::moveCursor(const QDate &date)

@@ -8,6 +8,7 @@
 
 class DiaryStore;
 class QLabel;
+class QPainter;
 class StoreFailureNotice;
 
 // The year at a glance, beside the calendar's month: a row of small squares for each month's
@@ -44,6 +45,7 @@ private:
     void setupCommands();
     void moveCursor(const QDate &date);
     int shade(int entries) const;
+    void paintCharacters(QPainter &painter) const;
     // The day whose square is at the point; no date between the squares.
     QDate dayAt(const QPoint &at) const;
 

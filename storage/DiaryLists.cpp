@@ -230,6 +230,29 @@ StoreResult<QMap<QDate, int>> entriesPerDay(DiaryStore &store, QDate first, QDat
     return counts;
 }
 
+StoreResult<std::optional<std::array<qint64, 12>>> charactersPerMonth(DiaryStore &store, int year)
+{
+    StoreOperation op(store, Transaction::Kind::Read, QueryCatalogue::searchTables);
+    if (op.failed())
+        return op.error();
+    if (!FullTextIndex::tables(op.connection()).sizes)
+        return std::optional<std::array<qint64, 12>>();
+    op.runs(QueryCatalogue::charactersPerMonth);
+    Statement months(op.connection(), QueryCatalogue::charactersPerMonth);
+    months.bind(1, QString::number(year * 10000 + 101))
+        .bind(2, QString::number((year + 1) * 10000 + 101));
+    std::array<qint64, 12> characters {};
+    Statement::Step step;
+    while ((step = months.step()) == Statement::Step::Row) {
+        const int month = months.text(0).toInt();
+        if (month >= 1 && month <= 12)
+            characters[month - 1] = months.integer(1);
+    }
+    if (step == Statement::Step::Error || !op.commit())
+        return op.error();
+    return std::optional(characters);
+}
+
 StoreResult<FullTextIndex::Tables> searchIndexes(DiaryStore &store)
 {
     StoreOperation op(store, Transaction::Kind::Read, QueryCatalogue::searchTables);

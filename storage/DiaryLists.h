@@ -8,6 +8,9 @@
 #include <QList>
 #include <QMap>
 
+#include <array>
+#include <optional>
+
 class DiaryStore;
 
 // The contents lists of the diary, each read in a transaction of the store's: the filters and a
@@ -21,6 +24,9 @@ namespace DiaryLists {
 StoreResult<QList<EntrySummary>> read(DiaryStore &store, const EntryList &list);
 // The number of entries on each day from first to last that has any, from the key index alone.
 StoreResult<QMap<QDate, int>> entriesPerDay(DiaryStore &store, QDate first, QDate last);
+// The characters written in each month of the year, January first; nothing when the diary has
+// no sizes of its entries yet.
+StoreResult<std::optional<std::array<qint64, 12>>> charactersPerMonth(DiaryStore &store, int year);
 // Which of the full-text indexes the diary has.
 StoreResult<FullTextIndex::Tables> searchIndexes(DiaryStore &store);
 

@@ -1,5 +1,6 @@
 #include "storage/DiarySchema.h"
 
+#include "storage/EntrySizes.h"
 #include "storage/FullTextIndex.h"
 #include "storage/Sqlite.h"
 
@@ -42,7 +43,8 @@ bool create(Sqlite::Connection &connection)
     Sqlite::Transaction transaction(connection, Sqlite::Transaction::Kind::Write);
     return transaction.isActive() && connection.execute(schema) && connection.execute(indexes)
         && connection.execute(FullTextIndex::createTable)
-        && connection.execute(FullTextIndex::createTitlesTable) && transaction.commit();
+        && connection.execute(FullTextIndex::createTitlesTable)
+        && connection.execute(EntrySizes::createTable) && transaction.commit();
 }
 
 bool addMissingIndexes(Sqlite::Connection &connection)

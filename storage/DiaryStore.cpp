@@ -315,6 +315,11 @@ StoreResult<QMap<QDate, int>> DiaryStore::entriesPerDay(QDate first, QDate last)
     return DiaryLists::entriesPerDay(*this, first, last);
 }
 
+StoreResult<std::optional<std::array<qint64, 12>>> DiaryStore::charactersPerMonth(int year)
+{
+    return DiaryLists::charactersPerMonth(*this, year);
+}
+
 StoreResult<DraftRecord> DiaryStore::readDraft()
 {
     return readSingleRow(QueryCatalogue::selectDraft, u"book2"_s, [](const Statement &row) {

@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -55,6 +56,9 @@ public:
     StoreResult<FullTextIndex::Tables> searchIndexes();
     // How many entries each day from first to last has, for the days that have any.
     StoreResult<QMap<QDate, int>> entriesPerDay(QDate first, QDate last);
+    // The characters written in each month of the year; nothing for a diary whose entries'
+    // sizes are not counted yet.
+    StoreResult<std::optional<std::array<qint64, 12>>> charactersPerMonth(int year);
 
     StoreResult<DraftRecord> readDraft();
     StoreStatus writeDraft(const DraftRecord &draft);

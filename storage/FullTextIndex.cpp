@@ -1,5 +1,6 @@
 #include "storage/FullTextIndex.h"
 
+#include "storage/EntrySizes.h"
 #include "storage/QueryCatalogue.h"
 #include "storage/Sqlite.h"
 
@@ -49,6 +50,8 @@ void note(Tables &tables, const QString &name)
         tables.words = true;
     else if (name == u"entry_titles"_s)
         tables.titles = true;
+    else if (name == u"entry_sizes"_s)
+        tables.sizes = true;
 }
 
 Tables tables(Sqlite::Connection &connection)
@@ -106,7 +109,9 @@ StoreStatus build(const QString &databaseFile, const DatabaseKey &key, const Pro
         return failed();
     const Tables present = tables(connection);
     if ((!present.words && !fillWords(connection, progress))
-        || (!present.titles && !fillTitles(connection)) || !transaction.commit())
+        || (!present.titles && !fillTitles(connection))
+        || (!present.sizes && !connection.execute(EntrySizes::createTable))
+        || !transaction.commit())
         return failed();
     return Done {};
 }

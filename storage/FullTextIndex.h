@@ -40,14 +40,16 @@ CREATE TRIGGER entry_titles_delete AFTER DELETE ON book1 BEGIN
 END;
 )sql";
 
-// Which of the indexes the diary has; a diary from before them has neither, one from before the
-// titles' index only the first.
+// Which of the indexes the diary has; a diary from before them has none, one from before the
+// titles' index only the first. The entries' sizes (EntrySizes) are made with them, since making
+// them too reads every body once.
 struct Tables
 {
     bool words = false;
     bool titles = false;
+    bool sizes = false;
 
-    bool complete() const { return words && titles; }
+    bool complete() const { return words && titles && sizes; }
 };
 
 // The tables a row of QueryCatalogue::searchTables names.

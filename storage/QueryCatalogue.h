@@ -83,9 +83,10 @@ const ListQuery &fullTextNearestQuery();
 // The search list among the 2000 entries nearest the list's head: exact for a page they fill.
 const ListQuery &searchNearestQuery();
 
-// Which of the full-text indexes the diary has, one row naming each.
-inline constexpr const char *searchTables = "SELECT name FROM sqlite_master WHERE type = 'table' "
-                                            "AND name IN ('entry_words', 'entry_titles')";
+// Which of the indexes the diary has, one row naming each.
+inline constexpr const char *searchTables
+    = "SELECT name FROM sqlite_master WHERE type = 'table' "
+      "AND name IN ('entry_words', 'entry_titles', 'entry_sizes')";
 // The lines of the entries whose date text or title the titles' index finds ?1 in, at most ?2 of
 // them, each with its id.
 inline constexpr const char *titleCandidates
@@ -106,6 +107,12 @@ inline constexpr const char *linesDescending
 inline constexpr const char *entriesPerDay
     = "SELECT substr(rs8, 1, 8), count(*) FROM book1 INDEXED BY book1_by_key "
       "WHERE rs8 >= ?1 AND rs8 < ?2 GROUP BY substr(rs8, 1, 8)";
+
+// The characters written in each month from ?1 up to ?2 (as for entriesPerDay), read from the
+// key index and the entries' sizes.
+inline constexpr const char *charactersPerMonth
+    = "SELECT substr(rs8, 5, 2), total(characters) FROM book1 INDEXED BY book1_by_key "
+      "JOIN entry_sizes USING (id) WHERE rs8 >= ?1 AND rs8 < ?2 GROUP BY substr(rs8, 5, 2)";
 
 // The row the statements above find by key.
 inline constexpr const char *selectEntryId

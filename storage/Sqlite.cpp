@@ -1,6 +1,7 @@
 #include "storage/Sqlite.h"
 
 #include "storage/DatabaseKey.h"
+#include "storage/EntrySizes.h"
 #include "storage/FullText.h"
 
 #include <QFile>
@@ -69,7 +70,7 @@ bool Connection::start(const QByteArray &name, const DatabaseKey &key, int flags
     // Full synchronous writes with the rollback journal keep a committed entry through a power cut.
     const QByteArray layout = "PRAGMA cipher_page_size = " + QByteArray::number(pageBytes);
     return execute(layout.constData()) && execute("PRAGMA synchronous = FULL")
-        && (FullText::install(m_db) || fail());
+        && ((FullText::install(m_db) && EntrySizes::install(m_db)) || fail());
 }
 
 bool Connection::isReplaced() const

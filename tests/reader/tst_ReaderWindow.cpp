@@ -1033,10 +1033,14 @@ void TestReaderWindow::yearAtAGlance()
     for (QDate date(2026, 1, 1); date.year() == 2026; date = date.addDays(1))
         QCOMPARE(page->entriesOn(date), written.value(date));
     QCOMPARE(page->figures().entries, 5);
-    QCOMPARE(f.text(u"yearSummary"_s), u"全年写了4天,共5篇日记。最长一连写了3天,从1月30日起。"_s);
+    // Each entry's body is 平常的一天, five characters.
+    std::array<qint64, 12> characters { 15, 5, 5 };
+    QCOMPARE(page->figures().charactersPerMonth, characters);
+    QCOMPARE(f.text(u"yearSummary"_s),
+        u"全年写了4天，共5篇日记，25字。最长一连写了3天，从1月30日起。"_s);
 
     f.click(u"yearPrevious"_s);
-    QCOMPARE(f.text(u"yearSummary"_s), u"全年写了1天,共1篇日记。"_s);
+    QCOMPARE(f.text(u"yearSummary"_s), u"全年写了1天，共1篇日记，5字。"_s);
     QCOMPARE(page->entriesOn(QDate(2025, 12, 31)), 1);
     f.click(u"yearNext"_s);
 

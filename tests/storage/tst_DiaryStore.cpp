@@ -1,5 +1,7 @@
 #include "storage/DatabaseKey.h"
 #include "storage/DiaryStore.h"
+#include "storage/EntrySizes.h"
+#include "storage/FullTextIndex.h"
 #include "storage/QueryCatalogue.h"
 #include "storage/Sqlite.h"
 #include "support/TempAppFolder.h"
@@ -62,6 +64,9 @@ private slots:
     void listsFilterAndOrder();
     void listsHoldOnePage();
     void entriesPerDayCountsFromTheKeyIndex();
+    void charactersAreWhatWasWritten_data();
+    void charactersAreWhatWasWritten();
+    void charactersPerMonthFollowTheEntries();
     void quotesAndWildcardsAreTakenLiterally();
     void categoryActionQueries();
     void categoryListAndEntriesChangeTogether();
@@ -305,6 +310,57 @@ void DiaryStoreTest::entriesPerDayCountsFromTheKeyIndex()
     while (plan.step() == Sqlite::Statement::Step::Row)
         steps += plan.text(3) + u'\n';
     QVERIFY2(steps.contains(u"COVERING INDEX book1_by_key"_s), qPrintable(steps));
+}
+
+void DiaryStoreTest::charactersAreWhatWasWritten_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<qsizetype>("characters");
+    QTest::newRow("Chinese") << u"春眠不觉晓"_s << qsizetype(5);
+    QTest::newRow("spaces and line ends") << u" a b\nc\u3000d\t\n"_s << qsizetype(4);
+    QTest::newRow("picture") << u"看\uFFFC图"_s << qsizetype(2);
+    QTest::newRow("beyond the first plane") << u"\U00020000字"_s << qsizetype(2);
+    QTest::newRow("empty") << QString() << qsizetype(0);
+}
+
+void DiaryStoreTest::charactersAreWhatWasWritten()
+{
+    QFETCH(QString, text);
+    QFETCH(qsizetype, characters);
+    QCOMPARE(EntrySizes::characters(text), characters);
+}
+
+// The characters of a year's months follow every save, change and delete, without reading a
+// body; a diary from before the entries' sizes has none, until the indexes' setup counts them.
+void DiaryStoreTest::charactersPerMonthFollowTheEntries()
+{
+    // Each body is its key: 14 characters.
+    for (const QString &key : { u"20231231235959"_s, u"20240301080000"_s, u"20240315080000"_s,
+             u"20241231235959"_s, u"20250101000000"_s })
+        QVERIFY(store().insertEntry(entry(key)).ok());
+    std::array<qint64, 12> expected {};
+    expected[2] = 28;
+    expected[11] = 14;
+    QCOMPARE(store().charactersPerMonth(2024)->value(), expected);
+
+    EntryRecord shorter = entry(u"20240315080000"_s);
+    shorter.body = "{\\rtf1 a b\\par \\u26149?}";
+    QVERIFY(*store().updateEntry(shorter.key, shorter));
+    QVERIFY(*store().deleteEntry(u"20241231235959"_s));
+    expected[2] = 17;
+    expected[11] = 0;
+    QCOMPARE(store().charactersPerMonth(2024)->value(), expected);
+
+    {
+        Sqlite::Connection connection;
+        QVERIFY(connection.open(dbPath(), DatabaseKey::builtIn(), false));
+        QVERIFY(
+            connection.execute("DROP TRIGGER entry_sizes_insert; DROP TRIGGER entry_sizes_update; "
+                               "DROP TRIGGER entry_sizes_delete; DROP TABLE entry_sizes"));
+    }
+    QCOMPARE(*store().charactersPerMonth(2024), std::nullopt);
+    QVERIFY(FullTextIndex::build(dbPath(), DatabaseKey::builtIn()).ok());
+    QCOMPARE(store().charactersPerMonth(2024)->value(), expected);
 }
 
 void DiaryStoreTest::quotesAndWildcardsAreTakenLiterally()
