@@ -194,7 +194,8 @@ void BM_TurnCalendarMonth(benchmark::State &state)
 }
 
 // The year at a glance turned from 2010 to 2011, some 3 400 entries each, from the click until it
-// is painted: the year's days counted in the key index. The way back is not timed.
+// is painted: the year's days counted in the key index, its months' characters summed from the
+// entries' sizes. The way back is not timed.
 void BM_TurnCalendarYear(benchmark::State &state)
 {
     std::unique_ptr<ReaderWindow> reader = bench().openReader();
@@ -210,8 +211,9 @@ void BM_TurnCalendarYear(benchmark::State &state)
         clickAndPaint(*page, *previous);
         state.ResumeTiming();
     }
-    if (page->year() != 2010 || page->figures().entries == 0)
-        state.SkipWithError("the year at a glance did not turn back, or shows no entries");
+    if (page->year() != 2010 || page->figures().entries == 0 || page->figures().characters == 0)
+        state.SkipWithError(
+            "the year at a glance did not turn back, or shows no entries or no characters");
 }
 
 // What showing an entry does to the page body once the entry is read, as far as the body's last

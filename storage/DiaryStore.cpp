@@ -4,6 +4,7 @@
 #include "storage/DiaryLists.h"
 #include "storage/DiarySchema.h"
 #include "storage/DiaryTemporaries.h"
+#include "storage/EntrySizes.h"
 #include "storage/FullTextIndex.h"
 #include "storage/QueryCatalogue.h"
 #include "storage/SearchMatch.h"
@@ -267,11 +268,12 @@ StoreResult<qint64> DiaryStore::changeEntry(
     if (op.failed())
         return op.error();
     Sqlite::Connection &connection = op.connection();
-    const bool indexed = FullTextIndex::tables(connection).words;
+    const FullTextIndex::Tables tables = FullTextIndex::tables(connection);
+    const bool indexed = tables.words;
     // The entry an existing key names leaves the index while its row still holds what the index
     // read from it; a new entry's row is the one just inserted.
     std::optional<qint64> id;
-    if (kind != EntryChange::Insert && indexed) {
+    if (kind != EntryChange::Insert && (indexed || tables.sizes)) {
         Statement find(connection, QueryCatalogue::selectEntryId);
         find.bind(1, key);
         switch (find.step()) {
@@ -283,7 +285,7 @@ StoreResult<qint64> DiaryStore::changeEntry(
         case Statement::Step::Error:
             return op.error();
         }
-        if (id && !FullTextIndex::remove(connection, *id))
+        if (id && indexed && !FullTextIndex::remove(connection, *id))
             return op.error();
     }
     bind(op.statement());
@@ -294,6 +296,10 @@ StoreResult<qint64> DiaryStore::changeEntry(
         id = sqlite3_last_insert_rowid(connection.handle());
     if (indexed && id && changed > 0 && kind != EntryChange::Delete
         && !FullTextIndex::add(connection, *id))
+        return op.error();
+    if (tables.sizes && id && changed > 0
+        && !(kind == EntryChange::Delete ? EntrySizes::remove(connection, *id)
+                                         : EntrySizes::count(connection, *id)))
         return op.error();
     if (!op.commit())
         return op.error();

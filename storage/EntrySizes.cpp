@@ -1,6 +1,7 @@
 #include "storage/EntrySizes.h"
 
 #include "storage/FullText.h"
+#include "storage/Sqlite.h"
 
 #include <sqlcipher/sqlite3.h>
 
@@ -29,6 +30,22 @@ qsizetype characters(QStringView text)
         ++count;
     }
     return count;
+}
+
+bool count(Sqlite::Connection &connection, qint64 entryId)
+{
+    return Sqlite::Statement(connection,
+        "INSERT OR REPLACE INTO entry_sizes (id, characters) "
+        "SELECT id, diary_characters(rs1) FROM book1 WHERE id = ?1")
+        .bind(1, entryId)
+        .run();
+}
+
+bool remove(Sqlite::Connection &connection, qint64 entryId)
+{
+    return Sqlite::Statement(connection, "DELETE FROM entry_sizes WHERE id = ?1")
+        .bind(1, entryId)
+        .run();
 }
 
 bool install(sqlite3 *db)

@@ -330,8 +330,8 @@ void DiaryStoreTest::charactersAreWhatWasWritten()
     QCOMPARE(EntrySizes::characters(text), characters);
 }
 
-// The characters of a year's months follow every save, change and delete, without reading a
-// body; a diary from before the entries' sizes has none, until the indexes' setup counts them.
+// The characters of a year's months follow every save, change and delete; a diary from before
+// the entries' sizes saves as before and has no counts, until the indexes' setup makes them.
 void DiaryStoreTest::charactersPerMonthFollowTheEntries()
 {
     // Each body is its key: 14 characters.
@@ -354,12 +354,12 @@ void DiaryStoreTest::charactersPerMonthFollowTheEntries()
     {
         Sqlite::Connection connection;
         QVERIFY(connection.open(dbPath(), DatabaseKey::builtIn(), false));
-        QVERIFY(
-            connection.execute("DROP TRIGGER entry_sizes_insert; DROP TRIGGER entry_sizes_update; "
-                               "DROP TRIGGER entry_sizes_delete; DROP TABLE entry_sizes"));
+        QVERIFY(connection.execute("DROP TABLE entry_sizes"));
     }
     QCOMPARE(*store().charactersPerMonth(2024), std::nullopt);
+    QVERIFY(store().insertEntry(entry(u"20240601080000"_s)).ok());
     QVERIFY(FullTextIndex::build(dbPath(), DatabaseKey::builtIn()).ok());
+    expected[5] = 14;
     QCOMPARE(store().charactersPerMonth(2024)->value(), expected);
 }
 
