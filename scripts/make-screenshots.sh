@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Takes the README's screenshots, docs/cover.png and docs/reader.png: the program runs on a copy of
+# Takes the README's screenshots, docs/cover.png, docs/reader.png, docs/calendar.png and
+# docs/calendar-year.png: the program runs on a copy of
 # its application folder with a sample diary, under a virtual display with a window manager, and
 # is driven like a user would: 打开, the password, 确定.
 set -euo pipefail
@@ -43,3 +44,17 @@ xdotool mousemove --sync $((X + WIDTH / 2)) $((Y + HEIGHT - 42)) click 1
 sleep 2
 reader=$(xdotool search --onlyvisible --name '^Vellumine$' | head -1)
 shoot "$reader" "$docs/reader.png"
+
+# 日历 opens on today's month; the sample diary was written in March 2025.
+click_in_reader() {
+  eval "$(xdotool getwindowgeometry --shell "$reader")"
+  xdotool mousemove --sync $((X + $1)) $((Y + $2)) click 1
+  sleep 0.3
+}
+click_in_reader 294 565
+click_in_reader 52 43
+months=$(( ($(date +%Y) - 1 - 2025) * 12 + $(date +%-m) - 3 ))
+for _ in $(seq "$months"); do click_in_reader 94 43; done
+shoot "$reader" "$docs/calendar.png"
+click_in_reader 86 471
+shoot "$reader" "$docs/calendar-year.png"
