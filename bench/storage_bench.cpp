@@ -52,6 +52,57 @@ void BM_FindEntry(benchmark::State &state)
         benchmark::DoNotOptimize(store().findEntry(key));
 }
 
+// Every entry's line, oldest first, as a book reads them: by contents pages counted from the
+// head (LIMIT and OFFSET, as the book did), or walked on from where each page ended. Argument 0
+// is the whole diary; a year, only the entries of 2010 (a walk from its first key, where the
+// pages of a date range were filtered from the whole diary's).
+void BM_WalkByContentsPages(benchmark::State &state)
+{
+    qint64 entries = 0;
+    for (auto _ : state) {
+        entries = 0;
+        for (EntryList page = EntryList::all(SortOrder::Ascending);; ++page.page) {
+            const auto lines = store().listEntries(page);
+            if (!lines) {
+                state.SkipWithError("list failed");
+                return;
+            }
+            entries += lines->size();
+            if (lines->size() < contentsPageSize)
+                break;
+        }
+    }
+    state.counters["entries"] = double(entries);
+    state.counters["entries_per_s"]
+        = benchmark::Counter(double(entries), benchmark::Counter::kIsIterationInvariantRate);
+}
+
+void BM_WalkOnFromLastPage(benchmark::State &state)
+{
+    qint64 entries = 0;
+    for (auto _ : state) {
+        entries = 0;
+        EntryWalk walk;
+        walk.order = SortOrder::Ascending;
+        // No year 0: the whole diary.
+        walk.from = QDate(int(state.range(0)), 1, 1);
+        walk.to = walk.from.isValid() ? QDate(walk.from.year(), 12, 31) : QDate();
+        for (;;) {
+            const auto lines = store().walkEntries(walk, 200);
+            if (!lines) {
+                state.SkipWithError("walk failed");
+                return;
+            }
+            entries += lines->size();
+            if (lines->size() < 200)
+                break;
+        }
+    }
+    state.counters["entries"] = double(entries);
+    state.counters["entries_per_s"]
+        = benchmark::Counter(double(entries), benchmark::Counter::kIsIterationInvariantRate);
+}
+
 void BM_InsertLargeEntry(benchmark::State &state)
 {
     QRandomGenerator random(1);
@@ -87,6 +138,8 @@ VELLUMINE_LIST(search_common, EntryList::Kind::Search, BenchDiary::commonWord(),
 // In the dates of a year long past, none of them among the newest entries: a word with digits
 // walks the key index.
 VELLUMINE_LIST(search_year, EntryList::Kind::Search, u"2001年"_s, 1);
+BENCHMARK(BM_WalkByContentsPages)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+BENCHMARK(BM_WalkOnFromLastPage)->Arg(0)->Arg(2010)->Unit(benchmark::kMillisecond)->Repetitions(3);
 BENCHMARK(BM_SingleRowQuery)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)

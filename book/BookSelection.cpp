@@ -2,63 +2,66 @@
 
 #include "storage/DiaryStore.h"
 
-using namespace Qt::Literals::StringLiterals;
+#include <algorithm>
 
 BookSelection::BookSelection(DiaryStore &store, BookScope scope)
     : m_store(store)
     , m_scope(std::move(scope))
 { }
 
-EntryList BookSelection::list() const
+std::optional<EntryWalk> BookSelection::walk() const
 {
-    const SortOrder order = m_scope.order;
+    EntryWalk walk;
+    walk.order = m_scope.order;
     switch (m_scope.kind) {
-    case BookScope::Kind::Category:
-        return EntryList::category(m_scope.category, order);
-    case BookScope::Kind::Frequent:
-        return EntryList::frequent(order);
-    case BookScope::Kind::CurrentList: {
-        EntryList current = m_scope.current;
-        current.order = order;
-        current.page = 1;
-        return current;
-    }
     case BookScope::Kind::All:
+        return walk;
     case BookScope::Kind::DateRange:
+        walk.from = m_scope.from;
+        walk.to = m_scope.to;
+        return walk;
+    case BookScope::Kind::Category:
+        walk.filter = EntryWalk::Filter::Category;
+        walk.category = m_scope.category;
+        return walk;
+    case BookScope::Kind::Frequent:
+        walk.filter = EntryWalk::Filter::Frequent;
+        return walk;
+    case BookScope::Kind::CurrentList:
         break;
     }
-    // A date range walks the whole diary by key, which lists never read beyond the covering index.
-    return EntryList::all(order);
-}
-
-BookSelection::Place BookSelection::place(const QString &key) const
-{
-    if (m_scope.kind != BookScope::Kind::DateRange)
-        return Place::Inside;
-    // The key begins with the day as yyyyMMdd, which orders like the date.
-    const QString day = key.left(8);
-    const bool early = day < m_scope.from.toString(u"yyyyMMdd"_s);
-    const bool late = day > m_scope.to.toString(u"yyyyMMdd"_s);
-    if (!early && !late)
-        return Place::Inside;
-    const bool ascending = m_scope.order == SortOrder::Ascending;
-    return early == ascending ? Place::Before : Place::After;
+    EntryList current = m_scope.current;
+    current.order = m_scope.order;
+    return EntryWalk::of(current);
 }
 
 StoreResult<bool> BookSelection::forEach(const Visit &visit) const
 {
-    EntryList page = list();
-    for (;; ++page.page) {
+    std::optional<EntryWalk> walk = this->walk();
+    if (!walk)
+        return forEachFound(visit);
+    for (;;) {
+        const StoreResult<QList<EntrySummary>> lines = m_store.walkEntries(*walk, walkPage);
+        if (!lines)
+            return lines.error();
+        if (!std::all_of(lines->cbegin(), lines->cend(), visit))
+            return false;
+        if (lines->size() < walkPage)
+            return true;
+    }
+}
+
+// A search's list, which no index holds in order, page by page as the reader shows it.
+StoreResult<bool> BookSelection::forEachFound(const Visit &visit) const
+{
+    EntryList page = m_scope.current;
+    page.order = m_scope.order;
+    for (page.page = 1;; ++page.page) {
         const StoreResult<QList<EntrySummary>> lines = m_store.listEntries(page);
         if (!lines)
             return lines.error();
-        for (const EntrySummary &line : *lines) {
-            const Place where = place(line.key);
-            if (where == Place::After)
-                return true;
-            if (where == Place::Inside && !visit(line))
-                return false;
-        }
+        if (!std::all_of(lines->cbegin(), lines->cend(), visit))
+            return false;
         if (lines->size() < contentsPageSize)
             return true;
     }

@@ -2,14 +2,17 @@
 
 #include "book/BookScope.h"
 #include "storage/EntryRecord.h"
+#include "storage/EntryWalk.h"
 #include "storage/StoreError.h"
 
 #include <functional>
+#include <optional>
 
 class DiaryStore;
 
-// The entries of a book in order, read a contents page of summaries at a time, so that a diary
-// of any length is walked in the same little memory.
+// The entries of a book in order, read a page of summaries at a time from where the last page
+// ended, so that a diary of any length is walked in the same little memory and in time that
+// grows only with its length.
 class BookSelection
 {
 public:
@@ -24,11 +27,12 @@ public:
     StoreResult<bool> isEmpty() const;
 
 private:
-    enum class Place { Before, Inside, After };
+    // Entries read in one transaction of the walk.
+    static constexpr int walkPage = 200;
 
-    EntryList list() const;
-    // Where an entry lies against the date range, in the walk's order.
-    Place place(const QString &key) const;
+    // The walk through the book's entries in key order; nothing for a search's list.
+    std::optional<EntryWalk> walk() const;
+    StoreResult<bool> forEachFound(const Visit &visit) const;
 
     DiaryStore &m_store;
     BookScope m_scope;

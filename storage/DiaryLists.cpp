@@ -8,6 +8,7 @@
 #include "storage/StoreOperation.h"
 
 #include <algorithm>
+#include <limits>
 
 using Sqlite::Statement;
 using Sqlite::Transaction;
@@ -208,6 +209,41 @@ StoreResult<QList<EntrySummary>> read(DiaryStore &store, const EntryList &list)
         break;
     }
     return readList(store, QueryCatalogue::listQuery(list.kind), list, list.value.toUtf8());
+}
+
+StoreResult<QList<EntrySummary>> walk(DiaryStore &store, EntryWalk &walk, int count)
+{
+    StoreOperation op(store, Transaction::Kind::Read,
+        QueryCatalogue::walkQuery(walk.filter).statement(walk.order));
+    if (op.failed())
+        return op.error();
+    // Above every key, which are digits, and every key that begins with a day's digits.
+    const QString end = QString::fromUtf16(u"\U0010FFFF");
+    const bool ascending = walk.order == SortOrder::Ascending;
+    const EntryWalk::Position start = walk.after.value_or(ascending
+            ? EntryWalk::Position { QString(), std::numeric_limits<qint64>::min() }
+            : EntryWalk::Position { end, std::numeric_limits<qint64>::max() });
+    QString first = walk.from.isValid() ? walk.from.toString(u"yyyyMMdd") : QString();
+    QString last = walk.to.isValid() ? walk.to.toString(u"yyyyMMdd") + end : end;
+    // A page goes on from the last one's key, which is then its own end of the range.
+    if (walk.after)
+        (ascending ? first : last) = walk.after->key;
+    Statement &statement = op.statement();
+    statement.bind(1, walk.category)
+        .bind(2, first)
+        .bind(3, last)
+        .bind(4, start.key)
+        .bind(5, start.id)
+        .bind(6, qint64(count));
+    QList<EntrySummary> lines;
+    Statement::Step step;
+    while ((step = statement.step()) == Statement::Step::Row) {
+        lines.append({ statement.text(0), statement.text(1), statement.text(2) });
+        walk.after = EntryWalk::Position { statement.text(2), statement.integer(3) };
+    }
+    if (step == Statement::Step::Error || !op.commit())
+        return op.error();
+    return lines;
 }
 
 StoreResult<QMap<QDate, int>> entriesPerDay(DiaryStore &store, QDate first, QDate last)

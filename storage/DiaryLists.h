@@ -1,6 +1,7 @@
 #pragma once
 
 #include "storage/EntryList.h"
+#include "storage/EntryWalk.h"
 #include "storage/FullTextIndex.h"
 #include "storage/StoreError.h"
 
@@ -22,6 +23,8 @@ namespace DiaryLists {
 
 // One contents page of the list.
 StoreResult<QList<EntrySummary>> read(DiaryStore &store, const EntryList &list);
+// The next page of the walk, of at most count entries; the walk then stands after its last.
+StoreResult<QList<EntrySummary>> walk(DiaryStore &store, EntryWalk &walk, int count);
 // The number of entries on each day from first to last that has any, from the key index alone.
 StoreResult<QMap<QDate, int>> entriesPerDay(DiaryStore &store, QDate first, QDate last);
 // The characters written in each month of the year, January first; nothing when the diary has

@@ -321,6 +321,11 @@ StoreResult<QMap<QDate, int>> DiaryStore::entriesPerDay(QDate first, QDate last)
     return DiaryLists::entriesPerDay(*this, first, last);
 }
 
+StoreResult<QList<EntrySummary>> DiaryStore::walkEntries(EntryWalk &walk, int count)
+{
+    return DiaryLists::walk(*this, walk, count);
+}
+
 StoreResult<std::optional<std::array<qint64, 12>>> DiaryStore::charactersPerMonth(int year)
 {
     return DiaryLists::charactersPerMonth(*this, year);

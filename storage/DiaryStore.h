@@ -2,6 +2,7 @@
 
 #include "storage/EntryList.h"
 #include "storage/EntryRecord.h"
+#include "storage/EntryWalk.h"
 #include "storage/FullTextIndex.h"
 #include "storage/StoreError.h"
 
@@ -56,6 +57,8 @@ public:
     StoreResult<FullTextIndex::Tables> searchIndexes();
     // How many entries each day from first to last has, for the days that have any.
     StoreResult<QMap<QDate, int>> entriesPerDay(QDate first, QDate last);
+    // The next page of the walk, at most count entries, from where its last page ended.
+    StoreResult<QList<EntrySummary>> walkEntries(EntryWalk &walk, int count);
     // The characters written in each month of the year; nothing for a diary whose entries'
     // sizes are not counted yet.
     StoreResult<std::optional<std::array<qint64, 12>>> charactersPerMonth(int year);

@@ -56,7 +56,43 @@ constexpr ListQuery searchNearest = VELLUMINE_NEAREST_QUERY("2000", "diary_match
 
 #undef VELLUMINE_LIST_QUERY
 
+// ?1 the category, ?2 and ?3 the first and last key the page may hold, ?4 and ?5 the key and id
+// of the entry the last page ended with, ?6 how many. The last page's key is one of the bounds
+// (the caller makes it so), so that the page is one range of the index however far into it the
+// walk is. Each filter's index holds the key and the id.
+#define VELLUMINE_WALK_QUERY(where)                                                                \
+    ListQuery                                                                                      \
+    {                                                                                              \
+        true,                                                                                      \
+            "SELECT rs2, rs7, rs8, id FROM book1 WHERE " where "rs8 >= ?2 AND rs8 <= ?3 AND "      \
+            "(rs8 > ?4 OR id > ?5) ORDER BY rs8 ASC, id ASC LIMIT ?6",                             \
+            "SELECT rs2, rs7, rs8, id FROM book1 WHERE " where "rs8 >= ?2 AND rs8 <= ?3 AND "      \
+            "(rs8 < ?4 OR id < ?5) ORDER BY rs8 DESC, id DESC LIMIT ?6"                            \
+    }
+
+constexpr ListQuery walkAll = VELLUMINE_WALK_QUERY("");
+constexpr ListQuery walkFrequent = VELLUMINE_WALK_QUERY("rs10 = '1' AND ");
+constexpr ListQuery walkUncategorised = VELLUMINE_WALK_QUERY("rs9 = '' AND ");
+constexpr ListQuery walkCategory = VELLUMINE_WALK_QUERY("rs9 = ?1 AND ");
+
+#undef VELLUMINE_WALK_QUERY
+
 } // namespace
+
+const ListQuery &walkQuery(EntryWalk::Filter filter)
+{
+    switch (filter) {
+    case EntryWalk::Filter::All:
+        return walkAll;
+    case EntryWalk::Filter::Frequent:
+        return walkFrequent;
+    case EntryWalk::Filter::Uncategorised:
+        return walkUncategorised;
+    case EntryWalk::Filter::Category:
+        return walkCategory;
+    }
+    Q_UNREACHABLE();
+}
 
 const ListQuery &listQuery(EntryList::Kind kind)
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "storage/EntryList.h"
+#include "storage/EntryWalk.h"
 
 // Every statement the diary runs, with bound parameters: no user text is ever spliced into SQL.
 namespace QueryCatalogue {
@@ -78,6 +79,8 @@ struct ListQuery
 // look for their words in the full-text indexes first, where the diary has them; the full-text
 // list's statement is the one of a diary without them.
 const ListQuery &listQuery(EntryList::Kind kind);
+// A page of a walk, from the entry after the last one read, in the order of the key and the id.
+const ListQuery &walkQuery(EntryWalk::Filter filter);
 // The full-text list among the 200 entries nearest the list's head: exact for a page they fill.
 const ListQuery &fullTextNearestQuery();
 // The search list among the 2000 entries nearest the list's head: exact for a page they fill.

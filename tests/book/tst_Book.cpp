@@ -151,6 +151,13 @@ void tst_Book::selection_data()
     search.current = EntryList::search(u"2007年"_s, SortOrder::Descending);
     search.current.page = 3;
     QTest::newRow("search result") << search << BookFixture::titles({ 3, 4, 5, 6, 7, 8 });
+    BookScope listed = scopeOf(Kind::CurrentList, SortOrder::Descending);
+    listed.current = EntryList::category(u"旅行"_s, SortOrder::Ascending);
+    listed.current.page = 2;
+    QTest::newRow("a category's list") << listed << BookFixture::titles({ 11, 2, 1, 0 });
+    BookScope day = scopeOf(Kind::CurrentList);
+    day.current = EntryList::day(u"20061231"_s, SortOrder::Descending);
+    QTest::newRow("a day's list") << day << BookFixture::titles({ 2 });
 }
 
 void tst_Book::selection()

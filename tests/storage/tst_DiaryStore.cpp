@@ -64,6 +64,7 @@ private slots:
     void listsFilterAndOrder();
     void listsHoldOnePage();
     void entriesPerDayCountsFromTheKeyIndex();
+    void walkGoesOnWhereItsLastPageEnded();
     void charactersAreWhatWasWritten_data();
     void charactersAreWhatWasWritten();
     void charactersPerMonthFollowTheEntries();
@@ -310,6 +311,72 @@ void DiaryStoreTest::entriesPerDayCountsFromTheKeyIndex()
     while (plan.step() == Sqlite::Statement::Step::Row)
         steps += plan.text(3) + u'\n';
     QVERIFY2(steps.contains(u"COVERING INDEX book1_by_key"_s), qPrintable(steps));
+}
+
+// A walk read in pages of seven meets every entry once, in the order of the key, entries sharing
+// a key included even where a page ends between them, with its filters and range in the query,
+// and reads each page from the covering index.
+void DiaryStoreTest::walkGoesOnWhereItsLastPageEnded()
+{
+    QStringList keys;
+    for (int day = 0; day < 40; ++day) {
+        const QString key = QDate(2024, 2, 20).addDays(day).toString(u"yyyyMMdd090000"_s);
+        const int copies = day % 5 == 0 ? 3 : 1;
+        for (int copy = 0; copy < copies; ++copy) {
+            QVERIFY(store()
+                        .insertEntry(entry(key, u"%1-%2"_s.arg(day).arg(copy),
+                            day % 2 ? u"工作"_s : QString(), day % 3 ? u"0"_s : u"1"_s))
+                        .ok());
+            keys.append(key);
+        }
+    }
+    const auto walked = [this](EntryWalk walk) {
+        QStringList seen;
+        for (;;) {
+            const StoreResult<QList<EntrySummary>> page = store().walkEntries(walk, 7);
+            if (!page)
+                return QStringList { page.error().text() };
+            seen += keysOf(page);
+            if (page->size() < 7)
+                return seen;
+        }
+    };
+    EntryWalk all;
+    all.order = SortOrder::Ascending;
+    QCOMPARE(walked(all), keys);
+    all.order = SortOrder::Descending;
+    QStringList reversed(keys.crbegin(), keys.crend());
+    QCOMPARE(walked(all), reversed);
+
+    EntryWalk march = all;
+    march.from = QDate(2024, 3, 1);
+    march.to = QDate(2024, 3, 31);
+    const QStringList inMarch = walked(march);
+    QCOMPARE(inMarch.size(), 30 + 6 * 2);
+    QVERIFY(inMarch.first().startsWith(u"20240330"_s) && inMarch.last().startsWith(u"20240301"_s));
+    QCOMPARE(walked(*EntryWalk::of(EntryList::category(u"工作"_s, SortOrder::Ascending))).size(),
+        20 + 4 * 2);
+    QCOMPARE(walked(*EntryWalk::of(EntryList::uncategorised(SortOrder::Ascending))).size(),
+        keys.size() - 28);
+    QCOMPARE(walked(*EntryWalk::of(EntryList::frequent(SortOrder::Ascending))).size(), 14 + 2 * 3);
+    QCOMPARE(walked(*EntryWalk::of(EntryList::day(u"20240302"_s, SortOrder::Ascending))),
+        QStringList(u"20240302090000"_s));
+    QVERIFY(!EntryWalk::of(EntryList::search(u"1"_s, SortOrder::Ascending)));
+
+    Sqlite::Connection connection;
+    QVERIFY(connection.open(dbPath(), DatabaseKey::builtIn(), false));
+    for (const auto filter : { EntryWalk::Filter::All, EntryWalk::Filter::Frequent,
+             EntryWalk::Filter::Uncategorised, EntryWalk::Filter::Category }) {
+        for (const auto order : { SortOrder::Ascending, SortOrder::Descending }) {
+            const QByteArray explain = "EXPLAIN QUERY PLAN "
+                + QByteArray(QueryCatalogue::walkQuery(filter).statement(order));
+            Sqlite::Statement plan(connection, explain.constData());
+            QString steps;
+            while (plan.step() == Sqlite::Statement::Step::Row)
+                steps += plan.text(3) + u'\n';
+            QVERIFY2(steps.contains(u"COVERING INDEX"_s), qPrintable(steps));
+        }
+    }
 }
 
 void DiaryStoreTest::charactersAreWhatWasWritten_data()
