@@ -125,6 +125,7 @@ void ReaderWindow::setupSearch()
     ClickableLabel *everywhere = commandLabel(u"Label3"_s, u"全文"_s, { 236, 556, 36, 18 });
     everywhere->setToolTip(u"在日记的正文、标题、日期和天气里搜索"_s);
     connect(everywhere, &ClickableLabel::clicked, this, &ReaderWindow::searchEverywhere);
+    connect(m_searchBox, &QLineEdit::returnPressed, this, [this] { (this->*m_lastSearch)(); });
 }
 
 void ReaderWindow::start()
@@ -212,11 +213,13 @@ void ReaderWindow::chooseCategory(int category)
 
 void ReaderWindow::search()
 {
+    m_lastSearch = &ReaderWindow::search;
     searchFor(EntryList::search, Failure::Quiet);
 }
 
 void ReaderWindow::searchEverywhere()
 {
+    m_lastSearch = &ReaderWindow::searchEverywhere;
     searchFor(EntryList::fullText, Failure::Report);
 }
 
