@@ -152,9 +152,13 @@ class Scenario:
               '%s: one picture in the body text, found %d (%r)' % (where, text.count(OBJECT), text))
         check(text == EXPECTED_BODY, '%s: body reads %r (want %r)' % (where, text, EXPECTED_BODY))
 
-    def start_and_log_in(self):
+    def start_and_log_in(self, env=None, started=None):
+        """Starts the program with env added to its environment, runs started() once it shows,
+        and logs in."""
         p = self.p
-        p.start('./vellumine', cwd=self.app)
+        p.start('./vellumine', cwd=self.app, env=env)
+        if started:
+            started()
         p.click(p.get(name='打开', window='Vellumine', timeout=10))
         login = p.find(role='dialog', name='登陆', timeout=10)
         check(login is not None, 'the login dialog opened from the cover')
@@ -190,12 +194,17 @@ class Scenario:
         dialog = p.wait_for(lambda: p.find(role='dialog'), 10, what='the picture file dialog')
         name_box = p.get(role='text', window=dialog.name, focused=True, timeout=5)
         p.click(name_box)
+        self.before_typing_path()
         p.type_text(path, via='keys')
         p.wait_for(lambda: p.get(role='text', window=dialog.name, focused=True).text == path, 5,
                    what='the path in the file name box')
         p.key('Return')
         p.wait_for(lambda: p.find(role='dialog', name=dialog.name) is None, 10,
                    what='the file dialog to close')
+
+    def before_typing_path(self):
+        """What the user does in the file name box before typing a path there: nothing, unless an
+        input method has to be switched off first."""
 
     def insert_picture(self, path, body_after):
         """Inserts the picture at path through 图片; the writer's body then reads body_after."""
