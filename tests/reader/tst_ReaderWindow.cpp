@@ -179,6 +179,7 @@ private slots:
     void blankSearchChangesNothing();
     void searchEverywhere();
     void enterRunsTheLastSearch();
+    void emptyListWithoutNoticeShowsNothing();
     void fullTextShowsTheFirstMark();
     void controlCharactersInTheWord_data();
     void controlCharactersInTheWord();
@@ -593,6 +594,15 @@ void TestReaderWindow::enterRunsTheLastSearch()
     enter(u"元旦"_s);
     QCOMPARE(reader.searchResult()->kind, EntryList::Kind::Search);
     QCOMPARE(reader.searchResult()->value, u"元旦"_s);
+}
+
+// An empty 常用 says nothing, and leaves no blank line where a screen reader would find it.
+void TestReaderWindow::emptyListWithoutNoticeShowsNothing()
+{
+    Fixture f;
+    ReaderWindow &reader = f.open();
+    QVERIFY(f.captions().isEmpty());
+    QVERIFY(reader.findChild<QLabel *>(u"contentsNotice"_s)->isHidden());
 }
 
 // In an entry longer than the page, the page opens where the word is first found, whichever
