@@ -22,6 +22,7 @@ Prints PASS or FAIL with the reason; exits 0 only on PASS.
 """
 import argparse
 import os
+import re
 import shutil
 import struct
 import sys
@@ -213,10 +214,25 @@ class Scenario:
                         what='the body to read %r after the picture' % body_after)
         done('the picture went in through the file dialog')
 
+    def message(self, pattern, where):
+        """Waits for a message whose text matches pattern, keeps a screenshot and presses OK."""
+        p = self.p
+        label = p.wait_for(lambda: p.find(role='label', name=re.compile(pattern, re.S)), 15,
+                           what='the message %s' % where)
+        self.p.screenshot(os.path.join(self.shots, where + '.png'))
+        ok = p.wait_for(lambda: p.find(role='push button', name=re.compile('^(OK|确定)$')), 5,
+                        what='the OK button of %s' % where)
+        p.click(ok)
+        p.wait_for(lambda: p.find(role='label', name=label.name) is None, 5,
+                   what='%s to close' % where)
+        return label.name
+
     def save_and_show_entry(self):
-        """Saves the writer's entry and shows it in the reader that follows."""
+        """Saves the writer's entry, the first of a fresh diary, and shows it in the reader that
+        follows once the notice of the first automatic backup is answered."""
         p = self.p
         p.click(p.get(name='保存', role='push button'))
+        self.message('自动备份到', 'the first backup notice')
         p.wait_for(lambda: p.find(name=WRITER) is None and self.body(READER), 15,
                    what='the reader after saving')
         return self.show_all_entries()

@@ -22,7 +22,6 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from automatic_backups import BackupScenario  # noqa: E402
 from paste_after_picture import (OBJECT, WRITER, Failure, check, done, red_blobs,  # noqa: E402
                                  run_main, write_png)
 from typeface_after_picture import TypefaceScenario  # noqa: E402
@@ -58,7 +57,7 @@ def is_chinese(text):
     return bool(text) and all('\u4e00' <= c <= '\u9fff' for c in text)
 
 
-class PinyinInput(BackupScenario, TypefaceScenario):
+class PinyinInput(TypefaceScenario):
     def __init__(self, probe_mod, app, shots, scratch):
         super().__init__(probe_mod, app, shots)
         self.home = os.path.join(scratch, 'im-home')
@@ -173,10 +172,7 @@ class PinyinInput(BackupScenario, TypefaceScenario):
                          'after the word behind it is committed')
             written = text_before + behind_word
 
-            p.click(p.get(name='保存', role='push button'))
-            # The first save backs the diary up and says where.
-            self.message('自动备份到', 'the first backup notice')
-            reader_body = self.show_all_entries()
+            reader_body = self.save_and_show_entry()
             check(reader_body.text == written,
                   'the reader shows the body back: %r (want %r)' % (reader_body.text, written))
             fonts = self.fonts_of_text(reader_body)
