@@ -3,6 +3,7 @@
 #include "app/AutoBackup.h"
 #include "app/ProgramWindows.h"
 #include "app/RememberedPassword.h"
+#include "appearance/BookPlacement.h"
 #include "platform/AppPaths.h"
 #include "settings/SettingsFile.h"
 #include "storage/DatabaseKey.h"
@@ -58,6 +59,7 @@ public:
     void setSortOrder(SortOrder order) { m_sortOrder = order; }
 
     ProgramWindows &windows() { return m_windows; }
+    BookPlacement &bookPlacement() { return m_bookPlacement; }
     void exitProgram() const { ::exitProgram(m_windows); }
 
     // Picture formats this installation cannot read, which the writer goes without. Found out
@@ -81,6 +83,7 @@ private:
     SoundPlayer &m_sound;
     SortOrder m_sortOrder = SortOrder::Descending;
     ProgramWindows m_windows;
+    BookPlacement m_bookPlacement;
     std::optional<QStringList> m_missingImageFormats;
     // Last, so that it goes first and waits for a backup it runs, which uses none of the rest.
     AutoBackup m_autoBackup { *this };

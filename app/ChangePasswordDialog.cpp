@@ -35,6 +35,8 @@ ChangePasswordDialog::ChangePasswordDialog(AccountServices services, QWidget &ow
     m_old->setObjectName(u"Text1"_s);
     m_new->setObjectName(u"Text2"_s);
     m_repeated->setObjectName(u"Text3"_s);
+    // The second 新密码 box is heard as what it asks for.
+    m_repeated->setAccessibleName(u"再次输入新密码"_s);
     m_confirm->setObjectName(u"Command1"_s);
     auto *exitButton = new QPushButton(u"退出"_s, this);
     exitButton->setObjectName(u"Command2"_s);

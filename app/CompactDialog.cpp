@@ -30,6 +30,7 @@ CompactDialog::CompactDialog(DiaryMaintenance maintenance, Prompter &prompter, Q
     auto *text = new QPlainTextEdit(advice().join(u'\n'), this);
     text->setObjectName(u"Text1"_s);
     text->setReadOnly(true);
+    text->setAccessibleName(windowTitle());
     m_ok->setObjectName(u"OKButton"_s);
     m_cancel->setObjectName(u"CancelButton"_s);
     m_ok->setAutoDefault(false);

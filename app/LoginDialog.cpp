@@ -107,6 +107,7 @@ void LoginDialog::setupControls()
     m_password->setObjectName(u"Text1"_s);
     m_password->setEchoMode(QLineEdit::Password);
     m_password->setStyleSheet(u"lineedit-password-character: 42"_s); // shown as "*"
+    m_password->setAccessibleName(u"密码"_s);
     m_remember->setObjectName(u"Check1"_s);
     m_confirm->setObjectName(u"Command1"_s);
     // Enter means nothing here: the user presses "确定".
@@ -117,7 +118,6 @@ void LoginDialog::setupControls()
     m_forgot->setObjectName(u"Label4"_s);
     m_forgot->setCursor(Qt::PointingHandCursor);
     m_forgot->setAccessibleName(u"忘记密码"_s);
-    m_forgot->setFocusPolicy(Qt::StrongFocus);
 
     auto *layout = new QGridLayout(this);
     layout->addWidget(m_hint, 0, 0, 1, 2);
@@ -132,7 +132,8 @@ void LoginDialog::setupControls()
     connect(m_change, &ClickableLabel::clicked, this, &LoginDialog::changePasswordRequested);
     connect(m_forgot, &ClickableLabel::clicked, this, &LoginDialog::recover);
     // Tab goes through the dialog as it reads, top to bottom.
-    setTabOrder(m_remember, m_forgot);
+    setTabOrder(m_remember, m_change);
+    setTabOrder(m_change, m_forgot);
     setTabOrder(m_forgot, m_confirm);
 }
 
@@ -158,8 +159,10 @@ bool LoginDialog::load()
     }
     m_password->setText(account->rememberPassword ? account->password : QString());
     m_remember->setChecked(account->rememberPassword);
-    if (account->password == PasswordKey::initialPassword())
+    if (account->password == PasswordKey::initialPassword()) {
         m_hint->setText(u"初始密码为 574 "_s);
+        m_password->setAccessibleDescription(m_hint->text().trimmed());
+    }
     return true;
 }
 

@@ -20,6 +20,7 @@ ReaderWindow &showReader(AppContext &context)
         host->attach(*reader);
     // The new reader is on screen before the old one closes, so that the program never runs out
     // of windows and ends.
+    context.bookPlacement().place(*reader, context.windows().cover);
     reader->show();
     const QPointer<QWidget> previous = context.windows().reader;
     context.windows().reader = reader;

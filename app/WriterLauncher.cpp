@@ -35,6 +35,7 @@ WriterWindow &openWriter(AppContext &context, const std::function<void(WriterWin
     if (auto *host = qobject_cast<MenuHost *>(context.windows().menuHost.data()))
         host->attach(*writer);
     // On screen before the old windows close, so that the program never runs out of windows.
+    context.bookPlacement().place(*writer, context.windows().cover);
     writer->show();
     fill(*writer);
     const QPointer<QWidget> previous = windows.writer;

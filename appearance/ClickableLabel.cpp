@@ -1,6 +1,7 @@
 #include "appearance/ClickableLabel.h"
 
 #include <QAccessibleWidget>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QStyleOptionFocusRect>
@@ -61,6 +62,8 @@ ClickableLabel::ClickableLabel(const QString &text, QWidget *parent)
     }();
     Q_UNUSED(factoryInstalled);
     setTextFormat(Qt::PlainText);
+    // Tab reaches it as it reaches a button; a click leaves the focus where it was.
+    setFocusPolicy(Qt::TabFocus);
 }
 
 void ClickableLabel::click()
@@ -72,6 +75,7 @@ void ClickableLabel::setCaption(const QString &caption)
 {
     const bool wasEmpty = text().isEmpty();
     setText(caption);
+    setFocusPolicy(caption.isEmpty() ? Qt::NoFocus : Qt::TabFocus);
     if (wasEmpty == caption.isEmpty())
         return;
     QAccessibleEvent shownOrHidden(
@@ -102,6 +106,14 @@ void ClickableLabel::keyPressEvent(QKeyEvent *event)
     default:
         QLabel::keyPressEvent(event);
     }
+}
+
+void ClickableLabel::contextMenuEvent(QContextMenuEvent *event)
+{
+    event->accept();
+    // The menu key asks for what the right button offers; the mouse's own ask is its release.
+    if (event->reason() == QContextMenuEvent::Keyboard)
+        emit rightButtonReleased(mapToGlobal(rect().center()));
 }
 
 void ClickableLabel::mousePressEvent(QMouseEvent *event)

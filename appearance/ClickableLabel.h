@@ -14,8 +14,8 @@ public:
 
     void click();
     // For a text that is sometimes empty, as the reader's spare contents lines: an empty one
-    // shows nothing on the page, so a screen reader does not find it either, and is told when
-    // it comes and goes.
+    // shows nothing on the page, so neither a screen reader nor Tab finds it, and a screen reader
+    // is told when it comes and goes.
     void setCaption(const QString &caption);
 
 signals:
@@ -27,6 +27,7 @@ protected:
     // the space bar or Enter.
     void paintEvent(QPaintEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
 

@@ -89,6 +89,9 @@ QGroupBox *BookDialog::setupScope(const Choices &choices)
     grid->addWidget(choice(*m_scope, int(Kind::DateRange), u"DateRange"_s, u"日期从"_s), 1, 0);
     m_from = dateBox(u"FromDate"_s, QDate(choices.today.year(), 1, 1));
     m_to = dateBox(u"ToDate"_s, choices.today);
+    // Named by the range they bound, not by the frame both sit in.
+    m_from->setAccessibleName(u"起始日期"_s);
+    m_to->setAccessibleName(u"截止日期"_s);
     auto *range = new QHBoxLayout;
     range->addWidget(m_from);
     range->addWidget(new QLabel(u"到"_s, box));

@@ -22,5 +22,8 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # and Qt's Wayland plugin, without which the program cannot open a window on a Wayland desktop.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
   "qt6-translations-l10n, fonts-noto-cjk, fonts-arphic-ukai, fonts-urw-base35, fonts-dejavu-core, qt6-image-formats-plugins, libsecret-1-0, qt6-wayland")
+# Chinese is typed through an input method: a Qt 6 program reaches fcitx5 only through fcitx5's Qt 6
+# frontend, and IBus through the module Qt itself carries.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fcitx5-frontend-qt6 | ibus")
 
 include(CPack)

@@ -1,5 +1,6 @@
 #include "designers/BackgroundDesigner.h"
 
+#include "appearance/AccessibleName.h"
 #include "appearance/DialogColours.h"
 #include "appearance/Skin.h"
 #include "designers/SkinPicker.h"
@@ -10,6 +11,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 using namespace Qt::Literals::StringLiterals;
@@ -24,6 +26,7 @@ BackgroundDesigner::BackgroundDesigner(const AppPaths &paths, const SettingsFile
     setWindowTitle(u"底色设计"_s);
     setAccessibleName(windowTitle());
     setAttribute(Qt::WA_DeleteOnClose);
+    new QShortcut(QKeySequence::Cancel, this, this, &QWidget::close);
     applyDialogColours(*this);
 
     auto *frame = new QGroupBox(this);
@@ -33,6 +36,7 @@ BackgroundDesigner::BackgroundDesigner(const AppPaths &paths, const SettingsFile
     m_pictures->setObjectName(u"Combo2"_s);
     m_pictures->setMinimumWidth(160);
     caption->setBuddy(m_pictures);
+    setAccessibleNameOf(*m_pictures, caption->text());
     row->addWidget(caption);
     row->addWidget(m_pictures, 1);
     auto *ok = new QPushButton(u"确定"_s, this);

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShortcut>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -27,6 +28,7 @@ ContentsDesigner::ContentsDesigner(const SettingsFile &settings, QWidget *parent
     setWindowTitle(u"目录设计"_s);
     setAccessibleName(windowTitle());
     setAttribute(Qt::WA_DeleteOnClose);
+    new QShortcut(QKeySequence::Cancel, this, this, &QWidget::close);
     applyDialogColours(*this);
 
     auto *caption = new QLabel(u"目录连线"_s, this);

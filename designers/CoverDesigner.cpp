@@ -1,5 +1,6 @@
 #include "designers/CoverDesigner.h"
 
+#include "appearance/AccessibleName.h"
 #include "appearance/DialogColours.h"
 #include "appearance/Skin.h"
 #include "appearance/SkinnedWindow.h"
@@ -17,6 +18,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 using namespace Qt::Literals::StringLiterals;
@@ -56,6 +58,7 @@ CoverDesigner::CoverDesigner(const AppPaths &paths, const SettingsFile &settings
     setWindowTitle(u"封面设计"_s);
     setAccessibleName(windowTitle());
     setAttribute(Qt::WA_DeleteOnClose);
+    new QShortcut(QKeySequence::Cancel, this, this, &QWidget::close);
     setBackgroundColour(*this, QColor(255, 192, 255));
     auto *layout = new QGridLayout(this);
     setupPicture(*layout);
@@ -69,6 +72,7 @@ void CoverDesigner::setupPicture(QGridLayout &layout)
     m_pictures = new SkinPicker(Skin::coverExtension, u"神马出海"_s, this);
     m_pictures->setObjectName(u"Combo1"_s);
     label->setBuddy(m_pictures);
+    setAccessibleNameOf(*m_pictures, label->text());
     layout.addWidget(label, 0, 0);
     layout.addWidget(m_pictures, 0, 1, 1, 3);
     m_pictures->fill(SettingsCatalogue::read(m_settings, Section::skin, Key::cover), m_paths);

@@ -8,6 +8,7 @@
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -27,6 +28,22 @@ std::optional<QString> chosenPath(const QString &path)
     return path;
 }
 
+// Room beside the title in a window manager's title bar: its icon and its three buttons.
+constexpr int titleBarControls = 160;
+
+// A short message makes a narrow box, whose title bar would cut "Vellumine" down to "Ve…e": the
+// box is kept wide enough for its title. A message box sizes itself to its grid, so the width
+// goes in as a spacer there.
+void keepTitleWhole(QMessageBox &box)
+{
+    auto *grid = qobject_cast<QGridLayout *>(box.layout());
+    if (!grid)
+        return;
+    const int width = box.fontMetrics().horizontalAdvance(box.windowTitle()) + titleBarControls;
+    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+        grid->rowCount(), 0, 1, grid->columnCount());
+}
+
 } // namespace
 
 QtPrompter::QtPrompter(std::function<void(QWidget &)> styleDialog)
@@ -35,7 +52,9 @@ QtPrompter::QtPrompter(std::function<void(QWidget &)> styleDialog)
 
 void QtPrompter::message(const QString &text)
 {
-    QMessageBox::information(activeOwner(), u"Vellumine"_s, text, QMessageBox::Ok);
+    QMessageBox box(QMessageBox::Information, u"Vellumine"_s, text, QMessageBox::Ok, activeOwner());
+    keepTitleWhole(box);
+    box.exec();
 }
 
 bool QtPrompter::ask(const QString &text, const QString &first, const QString &second)
@@ -47,6 +66,7 @@ bool QtPrompter::ask(const QString &text, const QString &first, const QString &s
     // must not choose for the user.
     box.addButton(second, QMessageBox::DestructiveRole);
     box.setDefaultButton(firstButton);
+    keepTitleWhole(box);
     box.exec();
     return box.clickedButton() == firstButton;
 }

@@ -8,6 +8,7 @@
 #include "platform/PictureAnimator.h"
 #include "platform/TextFragments.h"
 
+#include <QContextMenuEvent>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QSaveFile>
@@ -77,8 +78,6 @@ RichTextBox::RichTextBox(QWidget *parent)
     , m_animator(new PictureAnimator(this))
     , m_wrapRecheck(new QTimer(this))
 {
-    // The windows pop their own menus on the right button's release.
-    setContextMenuPolicy(Qt::PreventContextMenu);
     m_animator->setDocument(*document());
     // A whole look through a large body after each deletion would slow typing down; once typing
     // pauses is soon enough to wrap at word ends again.
@@ -315,6 +314,15 @@ void RichTextBox::setAsPageBody()
 int RichTextBox::playingAnimations() const
 {
     return m_animator->playingCount();
+}
+
+void RichTextBox::contextMenuEvent(QContextMenuEvent *event)
+{
+    // The windows pop their own menus, on the right button's release or, from the keyboard's menu
+    // key, at the caret.
+    event->accept();
+    if (event->reason() == QContextMenuEvent::Keyboard)
+        emit rightButtonReleased(viewport()->mapToGlobal(cursorRect().bottomLeft()));
 }
 
 void RichTextBox::mouseReleaseEvent(QMouseEvent *event)

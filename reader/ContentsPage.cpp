@@ -52,7 +52,8 @@ void ContentsPage::clear()
 void ContentsPage::showNotice(const QString &text)
 {
     m_notice->setText(text);
-    m_notice->show();
+    // A blank notice would still be a line a screen reader finds.
+    m_notice->setVisible(!text.isEmpty());
 }
 
 void ContentsPage::fill(const QList<EntrySummary> &entries)

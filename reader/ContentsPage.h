@@ -29,6 +29,7 @@ public:
     // Empty captions and tags, no red line, no notice.
     void clear();
     // A greyed line in place of the first one that says why the page is empty; it is no entry.
+    // An empty text shows none.
     void showNotice(const QString &text);
     // The entries from line 0 on; the lines below keep what they held.
     void fill(const QList<EntrySummary> &entries);

@@ -30,6 +30,7 @@ EntryPage::EntryPage(QWidget &window)
     m_body->setGeometry(528, 84, 418, 476);
     m_body->setReadOnly(true);
     m_body->setAsPageBody();
+    m_body->setAccessibleName(u"日记正文"_s);
 }
 
 void EntryPage::show(const EntryRecord &entry)

@@ -1,6 +1,7 @@
 #include "reader/ReaderWindow.h"
 
 #include "appearance/ClickableLabel.h"
+#include "appearance/MenuPlace.h"
 #include "appearance/Skin.h"
 #include "platform/AppPaths.h"
 #include "platform/Clock.h"
@@ -16,7 +17,6 @@
 #include "settings/SettingsCatalogue.h"
 #include "storage/DiaryStore.h"
 
-#include <QCursor>
 #include <QLineEdit>
 
 using namespace Qt::Literals::StringLiterals;
@@ -78,15 +78,21 @@ void ReaderWindow::setupCommands()
 
     ClickableLabel *previousPage = commandLabel(u"Label5"_s, u"上一页"_s, { 40, 520, 64, 22 });
     previousPage->setToolTip(u"进入上一页目录页"_s);
+    // The contents page and the entry page each have a 上一页 and a 下一页: a screen reader tells
+    // them apart by the page they turn.
+    previousPage->setAccessibleName(u"目录上一页"_s);
     m_contentsNumber = numberLabel(u"Label4"_s, { 108, 520, 40, 22 });
     ClickableLabel *nextPage = commandLabel(u"Label6"_s, u"下一页"_s, { 152, 520, 64, 22 });
     nextPage->setToolTip(u"当目录页超过一页时,进入下一页目录"_s);
+    nextPage->setAccessibleName(u"目录下一页"_s);
 
     ClickableLabel *previousEntry = commandLabel(u"Label10"_s, u"上一页"_s, { 640, 570, 64, 22 });
     previousEntry->setToolTip(u"上一条日记"_s);
+    previousEntry->setAccessibleName(u"日记上一页"_s);
     m_entryNumber = numberLabel(u"Label12"_s, { 708, 570, 48, 22 });
     ClickableLabel *nextEntry = commandLabel(u"Label11"_s, u"下一页"_s, { 760, 570, 64, 22 });
     nextEntry->setToolTip(u"下一条日记"_s);
+    nextEntry->setAccessibleName(u"日记下一页"_s);
 
     ClickableLabel *menu = commandLabel(u"Label13"_s, u"菜单"_s, { 420, 556, 36, 18 });
     ClickableLabel *categories = commandLabel(u"Label14"_s, u"分类"_s, { 420, 520, 36, 18 });
@@ -99,8 +105,8 @@ void ReaderWindow::setupCommands()
         [this, previousEntry] { stepEntry(-1, *previousEntry); });
     connect(
         nextEntry, &ClickableLabel::clicked, this, [this, nextEntry] { stepEntry(1, *nextEntry); });
-    connect(
-        menu, &ClickableLabel::clicked, this, [this] { emit mainMenuRequested(QCursor::pos()); });
+    connect(menu, &ClickableLabel::clicked, this,
+        [this, menu] { emit mainMenuRequested(menuPlaceFor(*menu)); });
     connect(categories, &ClickableLabel::clicked, this, &ReaderWindow::categoryManagerRequested);
     connect(m_contents, &ContentsPage::lineClicked, this, &ReaderWindow::clickLine);
     connect(m_contents, &ContentsPage::lineMenuRequested, this, &ReaderWindow::entryMenuRequested);
@@ -116,11 +122,13 @@ void ReaderWindow::setupSearch()
     m_searchBox->setObjectName(u"Text1"_s);
     m_searchBox->setGeometry(40, 554, 150, 22);
     m_searchBox->setMaxLength(int(EntryList::longestWord));
+    m_searchBox->setAccessibleName(u"搜索内容"_s);
     ClickableLabel *run = commandLabel(u"Label2"_s, u"搜索"_s, { 196, 556, 36, 18 });
     connect(run, &ClickableLabel::clicked, this, &ReaderWindow::search);
     ClickableLabel *everywhere = commandLabel(u"Label3"_s, u"全文"_s, { 236, 556, 36, 18 });
     everywhere->setToolTip(u"在日记的正文、标题、日期和天气里搜索"_s);
     connect(everywhere, &ClickableLabel::clicked, this, &ReaderWindow::searchEverywhere);
+    connect(m_searchBox, &QLineEdit::returnPressed, this, [this] { (this->*m_lastSearch)(); });
 }
 
 // 日历 sits beside the searches, the other way of finding an entry by what the user remembers.
@@ -261,11 +269,13 @@ void ReaderWindow::chooseDay(const QDate &date)
 
 void ReaderWindow::search()
 {
+    m_lastSearch = &ReaderWindow::search;
     searchFor(EntryList::search, Failure::Quiet);
 }
 
 void ReaderWindow::searchEverywhere()
 {
+    m_lastSearch = &ReaderWindow::searchEverywhere;
     searchFor(EntryList::fullText, Failure::Report);
 }
 

@@ -99,6 +99,8 @@ private:
     CalendarPage *m_calendar = nullptr;
     YearPage *m_yearPage = nullptr;
     QLineEdit *m_searchBox = nullptr;
+    // What Enter in the search box runs: the search the user ran last, 搜索 until 全文 is used.
+    void (ReaderWindow::*m_lastSearch)() = &ReaderWindow::search;
     QLabel *m_contentsNumber = nullptr; // Label4
     QLabel *m_entryNumber = nullptr; // Label12
 };

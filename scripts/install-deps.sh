@@ -33,6 +33,8 @@ packages=(
   # the book export's tests read the PDF it writes (its text, pictures and pages) and parse the
   # web pages of its HTML form
   poppler-utils python3
+  # typing Chinese, and the end-to-end test that types pinyin through a real input method
+  fcitx5 fcitx5-chinese-addons fcitx5-frontend-qt6
 )
 
 missing=()

@@ -1,11 +1,11 @@
 #include "writer/EditToolbar.h"
 
+#include "appearance/MenuPlace.h"
 #include "platform/RichTextBox.h"
 #include "writer/EditCommand.h"
 #include "writer/ToolbarIcons.h"
 #include "writer/WriterControls.h"
 
-#include <QCursor>
 #include <QFrame>
 #include <QPushButton>
 
@@ -97,9 +97,9 @@ EditToolbar::EditToolbar(QWidget &window, RichTextBox &body)
             m_body.setFocus();
         });
     connect(textButtons[3], &QPushButton::clicked, this,
-        [this] { emit symbolMenuRequested(QCursor::pos()); });
+        [this, button = textButtons[3]] { emit symbolMenuRequested(menuPlaceFor(*button)); });
     connect(textButtons[4], &QPushButton::clicked, this,
-        [this] { emit numberMenuRequested(QCursor::pos()); });
+        [this, button = textButtons[4]] { emit numberMenuRequested(menuPlaceFor(*button)); });
     connect(textButtons[5], &QPushButton::clicked, this, &EditToolbar::emoticonRequested);
     connect(textButtons[6], &QPushButton::clicked, this, &EditToolbar::pictureRequested);
 }

@@ -1,5 +1,6 @@
 #include "writer/EntryFields.h"
 
+#include "appearance/AccessibleName.h"
 #include "writer/WriterControls.h"
 #include "writer/WriterLists.h"
 
@@ -56,9 +57,12 @@ void EntryFields::setupEntryFrame(QWidget &window)
     m_weather = comboBox(*frame, u"Combo5"_s, true, { 40, 8, 120, 24 });
     m_weather->addItems(WeatherList);
     m_weather->setEditText(QString());
+    setAccessibleNameOf(*m_weather, u"天气"_s);
     caption(*frame, u"Label4"_s, u"目录"_s, { 172, 8, 32, 24 });
     m_title = textBox(*frame, u"Text2"_s, { 206, 8, 190, 24 });
+    m_title->setAccessibleName(u"标题"_s);
     m_category = comboBox(*frame, u"Combo4"_s, false, { 40, 40, 150, 24 });
+    m_category->setAccessibleName(u"分类"_s);
     m_categoryButton
         = WriterControls::button(*frame, u"Command28"_s, u"分类"_s, { 198, 40, 56, 24 });
     m_frequent = new QCheckBox(u"常用"_s, frame);
@@ -72,8 +76,10 @@ void EntryFields::setupDateFrame(QWidget &window)
     caption(*m_dateFrame, u"Label7"_s, u"公历"_s, { 6, 8, 32, 24 });
     m_date = textBox(*m_dateFrame, u"Text4"_s, { 40, 8, 160, 24 });
     m_date->setToolTip(u"格式一定要填写正确,如:  2006年01月01日"_s);
+    m_date->setAccessibleName(u"公历日期"_s);
     m_time = textBox(*m_dateFrame, u"Text5"_s, { 206, 8, 100, 24 });
     m_time->setToolTip(u"格式一定要填写正确,如  20:12:34"_s);
+    m_time->setAccessibleName(u"时间"_s);
     caption(*m_dateFrame, u"Label6"_s, u"农历与星期自动填写"_s, { 40, 40, 250, 24 });
 }
 

@@ -1,5 +1,6 @@
 #include "writer/FontToolbar.h"
 
+#include "appearance/AccessibleName.h"
 #include "appearance/DialogColours.h"
 #include "platform/Prompter.h"
 #include "platform/RichTextBox.h"
@@ -55,6 +56,10 @@ void FontToolbar::setupBoxes(QWidget &window)
     for (const int points : FontSizeList)
         m_size->addItem(QString::number(points));
     m_size->setEditText(u"9"_s);
+    // Named by what they choose; their texts change with every choice.
+    setAccessibleNameOf(*m_face, u"字体名称"_s);
+    setAccessibleNameOf(*m_style, u"字形"_s);
+    setAccessibleNameOf(*m_size, u"字号"_s);
 
     connect(m_face, &QComboBox::textActivated, this,
         [this](const QString &face) { m_body.setSelectionFontName(face); });

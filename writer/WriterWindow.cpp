@@ -2,6 +2,7 @@
 
 #include "appearance/ClickableLabel.h"
 #include "appearance/DialogColours.h"
+#include "appearance/MenuPlace.h"
 #include "appearance/Skin.h"
 #include "format/Rtf.h"
 #include "platform/AppPaths.h"
@@ -18,7 +19,6 @@
 #include "writer/WriterControls.h"
 
 #include <QCheckBox>
-#include <QCursor>
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
@@ -51,6 +51,7 @@ void WriterWindow::setupBody()
     m_body->setObjectName(u"RichTextBox1"_s);
     m_body->setGeometry(528, 40, 418, 548);
     m_body->setAsPageBody();
+    m_body->setAccessibleName(u"正文"_s);
 }
 
 void WriterWindow::setupCommands()
@@ -73,8 +74,8 @@ void WriterWindow::setupCommands()
     connect(m_save, &QPushButton::clicked, this, &WriterWindow::saveEntry);
     connect(store, &QPushButton::clicked, this, &WriterWindow::storeDraft);
     connect(load, &QPushButton::clicked, this, &WriterWindow::loadDraft);
-    connect(
-        menu, &ClickableLabel::clicked, this, [this] { emit mainMenuRequested(QCursor::pos()); });
+    connect(menu, &ClickableLabel::clicked, this,
+        [this, menu] { emit mainMenuRequested(menuPlaceFor(*menu)); });
     connect(&m_fields.categoryButton(), &QPushButton::clicked, this,
         &WriterWindow::categoryManagerRequested);
     connect(m_body, &RichTextBox::rightButtonReleased, this, &WriterWindow::editMenuRequested);

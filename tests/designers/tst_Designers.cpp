@@ -15,6 +15,7 @@
 #include "support/TestProgram.h"
 #include "writer/WriterWindow.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
@@ -142,6 +143,8 @@ private slots:
     void leaderDefaultStoresAtOnce();
     void backgroundReloadsShownBook_data();
     void backgroundReloadsShownBook();
+    void escapeCloses_data();
+    void escapeCloses();
 };
 
 void TestDesigners::init()
@@ -494,6 +497,34 @@ void TestDesigners::backgroundReloadsShownBook()
         QColor(40, 90, 160));
     designer->findChild<QPushButton *>(u"Command1"_s)->click();
     QTRY_VERIFY(!program.context.windows().backgroundDesigner);
+}
+
+void TestDesigners::escapeCloses_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("designer");
+    QTest::newRow("cover") << u"menu120"_s << u"Dialog6"_s;
+    QTest::newRow("contents") << u"memu130"_s << u"Dialog7"_s;
+    QTest::newRow("background") << u"menu108"_s << u"Dialog8"_s;
+}
+
+void TestDesigners::escapeCloses()
+{
+    QFETCH(QString, item);
+    QFETCH(QString, designer);
+    TestProgram program;
+    ReaderLauncher::showReader(program.context);
+    (new MenuHost(program.context))->trigger(item);
+    QPointer<QWidget> open;
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (window->objectName() == designer)
+            open = window;
+    }
+    QVERIFY(open);
+    open->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(open));
+    QTest::keyClick(open->focusWidget() ? open->focusWidget() : open.data(), Qt::Key_Escape);
+    QTRY_VERIFY(!open);
 }
 
 QTEST_MAIN(TestDesigners)

@@ -26,19 +26,6 @@ TEXT = 'Spring'
 
 
 class BackupScenario(Scenario):
-    def message(self, pattern, where):
-        """Waits for a message whose text matches pattern, keeps a screenshot and presses OK."""
-        p = self.p
-        label = p.wait_for(lambda: p.find(role='label', name=re.compile(pattern, re.S)), 15,
-                           what='the message %s' % where)
-        self.p.screenshot(os.path.join(self.shots, where + '.png'))
-        ok = p.wait_for(lambda: p.find(role='push button', name=re.compile('^(OK|确定)$')), 5,
-                        what='the OK button of %s' % where)
-        p.click(ok)
-        p.wait_for(lambda: p.find(role='label', name=label.name) is None, 5,
-                   what='%s to close' % where)
-        return label.name
-
     def data_tool(self, item):
         p = self.p
         self.choose_from_main_menu('数据工具')

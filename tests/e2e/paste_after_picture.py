@@ -22,6 +22,7 @@ Prints PASS or FAIL with the reason; exits 0 only on PASS.
 """
 import argparse
 import os
+import re
 import shutil
 import struct
 import sys
@@ -152,9 +153,13 @@ class Scenario:
               '%s: one picture in the body text, found %d (%r)' % (where, text.count(OBJECT), text))
         check(text == EXPECTED_BODY, '%s: body reads %r (want %r)' % (where, text, EXPECTED_BODY))
 
-    def start_and_log_in(self):
+    def start_and_log_in(self, env=None, started=None):
+        """Starts the program with env added to its environment, runs started() once it shows,
+        and logs in."""
         p = self.p
-        p.start('./vellumine', cwd=self.app)
+        p.start('./vellumine', cwd=self.app, env=env)
+        if started:
+            started()
         p.click(p.get(name='打开', window='Vellumine', timeout=10))
         login = p.find(role='dialog', name='登陆', timeout=10)
         check(login is not None, 'the login dialog opened from the cover')
@@ -190,12 +195,17 @@ class Scenario:
         dialog = p.wait_for(lambda: p.find(role='dialog'), 10, what='the picture file dialog')
         name_box = p.get(role='text', window=dialog.name, focused=True, timeout=5)
         p.click(name_box)
+        self.before_typing_path()
         p.type_text(path, via='keys')
         p.wait_for(lambda: p.get(role='text', window=dialog.name, focused=True).text == path, 5,
                    what='the path in the file name box')
         p.key('Return')
         p.wait_for(lambda: p.find(role='dialog', name=dialog.name) is None, 10,
                    what='the file dialog to close')
+
+    def before_typing_path(self):
+        """What the user does in the file name box before typing a path there: nothing, unless an
+        input method has to be switched off first."""
 
     def insert_picture(self, path, body_after):
         """Inserts the picture at path through 图片; the writer's body then reads body_after."""
@@ -204,10 +214,25 @@ class Scenario:
                         what='the body to read %r after the picture' % body_after)
         done('the picture went in through the file dialog')
 
+    def message(self, pattern, where):
+        """Waits for a message whose text matches pattern, keeps a screenshot and presses OK."""
+        p = self.p
+        label = p.wait_for(lambda: p.find(role='label', name=re.compile(pattern, re.S)), 15,
+                           what='the message %s' % where)
+        self.p.screenshot(os.path.join(self.shots, where + '.png'))
+        ok = p.wait_for(lambda: p.find(role='push button', name=re.compile('^(OK|确定)$')), 5,
+                        what='the OK button of %s' % where)
+        p.click(ok)
+        p.wait_for(lambda: p.find(role='label', name=label.name) is None, 5,
+                   what='%s to close' % where)
+        return label.name
+
     def save_and_show_entry(self):
-        """Saves the writer's entry and shows it in the reader that follows."""
+        """Saves the writer's entry, the first of a fresh diary, and shows it in the reader that
+        follows once the notice of the first automatic backup is answered."""
         p = self.p
         p.click(p.get(name='保存', role='push button'))
+        self.message('自动备份到', 'the first backup notice')
         p.wait_for(lambda: p.find(name=WRITER) is None and self.body(READER), 15,
                    what='the reader after saving')
         return self.show_all_entries()

@@ -102,16 +102,22 @@ void PrompterTest::messageBoxHasTitleAndOkButton()
     QString title;
     QString text;
     QMessageBox::StandardButtons buttons;
+    int width = 0;
+    int titleWidth = 0;
     onNextDialog<QMessageBox>([&](QMessageBox &box) {
         title = box.windowTitle();
         text = box.text();
         buttons = box.standardButtons();
+        width = box.width();
+        titleWidth = box.fontMetrics().horizontalAdvance(title);
         box.accept();
     });
-    QtPrompter().message(u"正文不允许为空"_s);
+    QtPrompter().message(u"好"_s);
     QCOMPARE(title, u"Vellumine"_s);
-    QCOMPARE(text, u"正文不允许为空"_s);
+    QCOMPARE(text, u"好"_s);
     QCOMPARE(buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+    // The shortest message leaves the title whole beside a title bar's icon and three buttons.
+    QVERIFY2(width >= titleWidth + 4 * 32, qPrintable(u"%1 px wide"_s.arg(width)));
 }
 
 void PrompterTest::openFileOffersFilterAndReportsCancel()

@@ -181,6 +181,8 @@ private slots:
     void search();
     void blankSearchChangesNothing();
     void searchEverywhere();
+    void enterRunsTheLastSearch();
+    void emptyListWithoutNoticeShowsNothing();
     void fullTextShowsTheFirstMark();
     void controlCharactersInTheWord_data();
     void controlCharactersInTheWord();
@@ -576,6 +578,42 @@ void TestReaderWindow::searchEverywhere()
     f.click(u"Label3"_s);
     QVERIFY(f.sound.played().isEmpty());
     QCOMPARE(f.captions().size(), 3);
+}
+
+void TestReaderWindow::enterRunsTheLastSearch()
+{
+    Fixture f;
+    f.addEntry(1, u"元旦"_s, QString(), u"1"_s, rtfOf(u"西湖的雪"_s));
+    f.addEntry(2, u"西湖"_s, QString(), u"1"_s, rtfOf(u"在家读书"_s));
+    ReaderWindow &reader = f.open();
+    auto *box = reader.findChild<QLineEdit *>(u"Text1"_s);
+    const auto enter = [box](const QString &word) {
+        box->setText(word);
+        QTest::keyClick(box, Qt::Key_Return);
+    };
+
+    // 搜索 until 全文 is used: dates and titles only.
+    enter(u"西湖"_s);
+    QCOMPARE(reader.searchResult()->kind, EntryList::Kind::Search);
+    QCOMPARE(f.captions().size(), 1);
+    f.click(u"Label3"_s);
+    enter(u"雪"_s);
+    QCOMPARE(reader.searchResult()->kind, EntryList::Kind::FullText);
+    QCOMPARE(reader.searchResult()->value, u"雪"_s);
+    QCOMPARE(f.captions().size(), 1);
+    f.click(u"Label2"_s);
+    enter(u"元旦"_s);
+    QCOMPARE(reader.searchResult()->kind, EntryList::Kind::Search);
+    QCOMPARE(reader.searchResult()->value, u"元旦"_s);
+}
+
+// An empty 常用 says nothing, and leaves no blank line where a screen reader would find it.
+void TestReaderWindow::emptyListWithoutNoticeShowsNothing()
+{
+    Fixture f;
+    ReaderWindow &reader = f.open();
+    QVERIFY(f.captions().isEmpty());
+    QVERIFY(reader.findChild<QLabel *>(u"contentsNotice"_s)->isHidden());
 }
 
 // In an entry longer than the page, the page opens where the word is first found, whichever

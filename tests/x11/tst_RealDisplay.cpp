@@ -98,7 +98,7 @@ class PointerSpy : public QObject
 public:
     PointerSpy() { qApp->installEventFilter(this); }
 
-    int rightPresses = 0;
+    QList<Qt::MouseButton> presses;
     QPoint lastMove;
 
 protected:
@@ -109,13 +109,29 @@ protected:
         if (!watched->isWindowType() || (!press && event->type() != QEvent::MouseMove))
             return false;
         const auto *mouse = static_cast<QMouseEvent *>(event);
-        if (press && mouse->button() == Qt::RightButton)
-            ++rightPresses;
-        else if (!press)
+        if (press)
+            presses.append(mouse->button());
+        else
             lastMove = mouse->globalPosition().toPoint();
         return false;
     }
 };
+
+// Presses the mouse button at grip, and once the program has the press moves the pointer by
+// distance in three steps and lets go, as a user drags.
+bool drag(const QPoint &grip, const QPoint &distance, Qt::MouseButton mouseButton, PointerSpy &spy)
+{
+    const int number = mouseButton == Qt::RightButton ? 3 : 1;
+    spy.presses.clear();
+    if (!movePointer(grip) || !button(u"mousedown"_s, number)
+        || !QTest::qWaitFor([&spy] { return !spy.presses.isEmpty(); }, settleTimeout))
+        return false;
+    for (int step = 1; step <= 3; ++step) {
+        if (!movePointer(grip + distance * step / 3))
+            return false;
+    }
+    return button(u"mouseup"_s, number);
+}
 
 QByteArray rtfWithEmoticon()
 {
@@ -176,6 +192,7 @@ private slots:
     void menusPopAtThePointer_data();
     void menusPopAtThePointer();
     void emoticonAnimatesOnScreen();
+    void bookKeepsItsPlace();
 
 private:
     QColor m_desktop;
@@ -230,12 +247,7 @@ void RealDisplayTest::rightButtonDragsTheWindow()
 
     const QPoint grip = start + spot;
     const QPoint distance(90, 60);
-    QVERIFY(movePointer(grip));
-    QVERIFY(button(u"mousedown"_s, 3));
-    QTRY_COMPARE_WITH_TIMEOUT(spy.rightPresses, 1, settleTimeout);
-    for (int step = 1; step <= 3; ++step)
-        QVERIFY(movePointer(grip + distance * step / 3));
-    QVERIFY(button(u"mouseup"_s, 3));
+    QVERIFY(drag(grip, distance, Qt::RightButton, spy));
     QTRY_COMPARE_WITH_TIMEOUT(onScreen(shown).topLeft(), start + distance, settleTimeout);
 
     // Once the button is up the pointer is the program's again, and moving it leaves the window.
@@ -296,6 +308,38 @@ void RealDisplayTest::emoticonAnimatesOnScreen()
 
     const QImage first = screenArea(area);
     QTRY_VERIFY_WITH_TIMEOUT(screenArea(area) != first, settleTimeout);
+}
+
+// The first book opens in the middle of the cover's screen, wholly on it; the writer and the
+// reader then take each other's place, and a book opened later comes back where the user dragged
+// the last one.
+void RealDisplayTest::bookKeepsItsPlace()
+{
+    Program program;
+    PointerSpy spy;
+    QWidget &cover = program.open(u"cover"_s);
+    QTRY_VERIFY_WITH_TIMEOUT(settled(cover), settleTimeout);
+    const QRect room = cover.screen()->availableGeometry();
+    QPointer<QWidget> book = &program.open(u"reader"_s);
+    QTRY_VERIFY_WITH_TIMEOUT(settled(*book), settleTimeout);
+    QVERIFY(room.contains(onScreen(*book)));
+    QVERIFY((onScreen(*book).center() - room.center()).manhattanLength() <= 2);
+
+    // The right button's drag, which the program carries out itself, whatever the window manager.
+    const QPoint dragged = book->pos() + QPoint(-100, 100);
+    QVERIFY(drag(book->pos() + bareSpot(*book), dragged - book->pos(), Qt::RightButton, spy));
+    QTRY_COMPARE_WITH_TIMEOUT(onScreen(*book).topLeft(), dragged, settleTimeout);
+    for (const QString &next : { u"writer"_s, u"reader"_s }) {
+        book = &program.open(next);
+        QTRY_VERIFY_WITH_TIMEOUT(settled(*book), settleTimeout);
+        QCOMPARE(onScreen(*book).topLeft(), dragged);
+    }
+
+    book->close();
+    QTRY_VERIFY(!book);
+    book = &program.open(u"writer"_s);
+    QTRY_VERIFY_WITH_TIMEOUT(settled(*book), settleTimeout);
+    QCOMPARE(onScreen(*book).topLeft(), dragged);
 }
 
 QTEST_MAIN(RealDisplayTest)
