@@ -4,6 +4,7 @@
 #include "format/Rtf.h"
 #include "storage/BackupFiles.h"
 #include "storage/DiaryStore.h"
+#include "transfer/MarkdownText.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -12,7 +13,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSet>
-#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextImageFormat>
@@ -29,19 +29,6 @@ QString quoted(const QString &text)
 {
     const QByteArray array = QJsonDocument(QJsonArray { text }).toJson(QJsonDocument::Compact);
     return QString::fromUtf8(array.mid(1, array.size() - 2));
-}
-
-QString extensionOf(DocumentPicture::Kind kind)
-{
-    switch (kind) {
-    case DocumentPicture::Kind::Jpeg:
-        return u"jpg"_s;
-    case DocumentPicture::Kind::Gif:
-        return u"gif"_s;
-    case DocumentPicture::Kind::Png:
-        break;
-    }
-    return u"png"_s;
 }
 
 // Writes one file of the export, for its user alone.
@@ -87,16 +74,7 @@ QString baseNameOf(const EntryRecord &entry, QSet<QString> &used)
 QStringList writePictures(QTextDocument &document, const QString &base, Writer &writer, bool &ok)
 {
     QStringList files;
-    QList<int> positions;
-    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
-        for (auto it = block.begin(); !it.atEnd(); ++it) {
-            if (it.fragment().charFormat().isImageFormat()) {
-                for (int i = 0; i < it.fragment().length(); ++i)
-                    positions.append(it.fragment().position() + i);
-            }
-        }
-    }
-    for (const int position : std::as_const(positions)) {
+    for (const int position : DocumentPicture::positions(document)) {
         QTextCursor cursor(&document);
         cursor.setPosition(position);
         cursor.setPosition(position + 1, QTextCursor::KeepAnchor);
@@ -104,8 +82,9 @@ QStringList writePictures(QTextDocument &document, const QString &base, Writer &
         const std::optional<DocumentPicture::Picture> picture = DocumentPicture::picture(format);
         if (!picture)
             continue;
-        const QString name
-            = u"%1_%2.%3"_s.arg(base).arg(files.size() + 1).arg(extensionOf(picture->kind));
+        const QString name = u"%1_%2.%3"_s.arg(base)
+                                 .arg(files.size() + 1)
+                                 .arg(DocumentPicture::fileExtension(picture->kind));
         if (!writer.write(name, picture->bytes)) {
             ok = false;
             return files;
@@ -179,7 +158,7 @@ StoreResult<qint64> write(DiaryStore &store, const QString &target, const Progre
         QString body;
         if (Rtf::read(record.body, document)) {
             pictures = writePictures(document, base, writer, ok);
-            body = document.toMarkdown(QTextDocument::MarkdownDialectGitHub);
+            body = MarkdownText::of(document);
         } else {
             // A body this program cannot read goes as it is stored, for an RTF reader to try.
             ok = writer.write(base + u".rtf"_s, record.body);

@@ -2,6 +2,7 @@
 
 #include "format/DocumentPicture.h"
 #include "format/Rtf.h"
+#include "transfer/MarkdownText.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -93,6 +94,8 @@ void flattenStructure(QTextDocument &document, int textSize)
         }
         if (const QString &prefix = prefixes[index++]; !prefix.isEmpty())
             cursor.insertText(prefix, block.charFormat());
+        else if (block.text() == QString(MarkdownText::emptyParagraph))
+            cursor.deleteChar();
     }
 }
 
@@ -101,22 +104,6 @@ void flattenStructure(QTextDocument &document, int textSize)
 void placePictures(
     const ImportedEntry &entry, QTextDocument &document, QList<ImportProblem> &problems)
 {
-    struct Named
-    {
-        int position;
-        QString name;
-    };
-    QList<Named> named;
-    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
-        for (auto it = block.begin(); !it.atEnd(); ++it) {
-            const QTextFragment fragment = it.fragment();
-            if (!fragment.charFormat().isImageFormat())
-                continue;
-            const QString name = fragment.charFormat().toImageFormat().name();
-            for (int i = 0; i < fragment.length(); ++i)
-                named.append({ fragment.position() + i, name });
-        }
-    }
     QSet<QString> used;
     const auto bytesOf = [&](const QString &name) {
         used.insert(name);
@@ -137,12 +124,14 @@ void placePictures(
         DocumentPicture::insert(cursor, bytes, shown);
     };
     // From the end, so that the positions before stay where they were.
-    for (auto it = named.crbegin(); it != named.crend(); ++it) {
+    const QList<int> positions = DocumentPicture::positions(document);
+    for (auto it = positions.crbegin(); it != positions.crend(); ++it) {
         QTextCursor cursor(&document);
-        cursor.setPosition(it->position);
-        cursor.setPosition(it->position + 1, QTextCursor::KeepAnchor);
+        cursor.setPosition(*it);
+        cursor.setPosition(*it + 1, QTextCursor::KeepAnchor);
+        const QString name = cursor.charFormat().toImageFormat().name();
         cursor.removeSelectedText();
-        if (const QByteArray bytes = bytesOf(it->name); !bytes.isEmpty())
+        if (const QByteArray bytes = bytesOf(name); !bytes.isEmpty())
             insert(cursor, bytes);
     }
     for (auto it = entry.pictures.cbegin(); it != entry.pictures.cend(); ++it) {

@@ -8,7 +8,9 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -99,15 +101,21 @@ void TestDiaryTransfer::cancelLeavesDiary()
     program.prompter.queueAnswer(true);
     program.host->trigger(u"menu1154"_s);
 
-    QPushButton *cancel = nullptr;
-    QTRY_VERIFY((program.waitDialog()
-        && (cancel = program.waitDialog()->findChild<QPushButton *>(u"CancelButton"_s))));
+    // Open for writing only once the import is waiting at it for reading.
+    int writer = -1;
+    const auto waitedAt = [&] {
+        if (writer < 0)
+            writer = ::open(QFile::encodeName(pipe).constData(), O_WRONLY | O_NONBLOCK);
+        return writer >= 0;
+    };
+    QTRY_VERIFY(waitedAt());
+    auto *cancel = program.waitDialog()->findChild<QPushButton *>(u"CancelButton"_s);
+    QVERIFY(cancel);
     QCOMPARE(cancel->text(), u"取消"_s);
     cancel->click();
-    QFile picture(pipe);
-    QVERIFY(picture.open(QIODevice::WriteOnly));
-    picture.write(TestPictures::encoded("PNG"));
-    picture.close();
+    const QByteArray png = TestPictures::encoded("PNG");
+    QCOMPARE(::write(writer, png.constData(), png.size()), png.size());
+    ::close(writer);
     QTRY_VERIFY(!program.waitDialog());
 
     QCOMPARE(program.keys(), QStringList { u"20261212100000"_s });
