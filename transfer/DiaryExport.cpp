@@ -140,7 +140,6 @@ StoreResult<qint64> write(DiaryStore &store, const QString &target, const Progre
         return failed(BackupFiles::writeFailure(index.fileName(), 1));
     qint64 written = 0;
     QSet<QString> used;
-    QTextDocument document;
     for (qsizetype i = 0; i < keys.size(); ++i) {
         if (cancelled)
             return failed({ StoreError::Kind::Failed, target, u"导出已取消。"_s });
@@ -156,6 +155,8 @@ StoreResult<qint64> write(DiaryStore &store, const QString &target, const Progre
         bool ok = true;
         QStringList pictures;
         QString body;
+        // A document of the entry's own: one keeps every picture it was ever given.
+        QTextDocument document;
         if (Rtf::read(record.body, document)) {
             pictures = writePictures(document, base, writer, ok);
             body = MarkdownText::of(document);

@@ -133,9 +133,10 @@ StoreResult<ImportReport> DiaryImport::write(
     report.problems = m_batch.skipped + m_planProblems;
     const qsizetype total = m_batch.entries.size();
     qsizetype next = 0;
-    QTextDocument document;
     const auto feed = [&]() -> std::optional<EntryRecord> {
         while (next < total) {
+            // A document of the entry's own: one keeps every picture it was ever given.
+            QTextDocument document;
             const ImportedEntry &entry = m_batch.entries[next];
             const Planned &planned = m_plan[next];
             ++next;
