@@ -268,7 +268,10 @@ bool recognises(const QString &path)
     const QFileInfo chosen(path);
     if (chosen.isFile())
         return isDatedFile(chosen);
-    for (QDirIterator it(path, QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
+    // A folder full of other things (a home folder chosen by mistake) is not searched to its end.
+    constexpr int filesLookedAt = 10000;
+    QDirIterator it(path, QDir::Files, QDirIterator::Subdirectories);
+    for (int looked = 0; looked < filesLookedAt && it.hasNext(); ++looked) {
         if (isDatedFile(it.nextFileInfo()))
             return true;
     }

@@ -85,19 +85,24 @@ StoreResult<ImportPreview> DiaryImport::preview(DiaryStore &store)
     }
 
     QSet<QString> taken = existing;
+    // Where the search for a free second goes on for each second asked for, so that a source
+    // with thousands of entries at one moment is not searched from its start every time.
+    QHash<QString, QDateTime> searchedTo;
     for (qsizetype i = 0; i < m_batch.entries.size(); ++i) {
         if (!moments[i]) {
             m_plan.append(Planned {});
             continue;
         }
-        QDateTime moment = *moments[i];
-        QString key = moment.toString(keyFormat);
-        if (existing.contains(key))
+        const QString wantedKey = moments[i]->toString(keyFormat);
+        if (existing.contains(wantedKey))
             ++preview.collisions;
+        QDateTime moment = searchedTo.value(wantedKey, *moments[i]);
+        QString key = moment.toString(keyFormat);
         while (taken.contains(key)) {
             moment = moment.addSecs(1);
             key = moment.toString(keyFormat);
         }
+        searchedTo.insert(wantedKey, moment);
         taken.insert(key);
         ++preview.entries;
 
