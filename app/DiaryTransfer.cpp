@@ -36,6 +36,15 @@ std::optional<QString> askSource(Prompter &prompter)
         u"选择要导入的文件"_s, u"日记文件|*.rtf;*.md;*.markdown;*.txt;*.zip;*.jex|所有文件|*|"_s);
 }
 
+QString unknownSourceMessage(const QString &path)
+{
+    QStringList known;
+    for (const ImportSource &source : ImportSources::all())
+        known.append(QString::fromUtf16(source.name));
+    return u"“%1”里没有能导入的日记。\n能导入的有：%2。"_s.arg(
+        QDir::toNativeSeparators(path), known.join(u"、"_s));
+}
+
 QFont writerFont(const AppContext &context)
 {
     const DefaultFont font = DefaultFont::read(context.settings());
@@ -97,9 +106,7 @@ void importDiary(AppContext &context, QWidget &owner)
         return;
     const ImportSource *source = ImportSources::recognise(*path);
     if (!source) {
-        prompter.message(u"“%1”里没有能导入的日记。\n能导入的有：按日期命名的 Markdown "
-                         u"或文本文件（如 2024-03-01.md）的文件夹、RTF 文件。"_s.arg(
-                             QDir::toNativeSeparators(*path)));
+        prompter.message(unknownSourceMessage(*path));
         return;
     }
     auto batch = std::make_shared<ImportBatch>();

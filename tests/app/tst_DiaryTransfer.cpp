@@ -1,6 +1,7 @@
 #include "app/MenuHost.h"
 #include "support/TestPictures.h"
 #include "support/TestProgram.h"
+#include "transfer/ImportSources.h"
 
 #include <QDialog>
 #include <QDir>
@@ -130,10 +131,13 @@ void TestDiaryTransfer::unknownSource()
     program.prompter.queueChoice(0);
     program.prompter.queueFolder(program.outside(u"empty"_s));
     program.host->trigger(u"menu1154"_s);
-    QCOMPARE(program.prompter.messages(),
-        QStringList {
-            u"“%1”里没有能导入的日记。\n能导入的有：按日期命名的 Markdown 或文本文件"
-            u"（如 2024-03-01.md）的文件夹、RTF 文件。"_s.arg(program.outside(u"empty"_s)) });
+    QCOMPARE(program.prompter.messages().size(), 1);
+    const QString told = program.prompter.messages()[0];
+    QVERIFY(told.startsWith(
+        u"“%1”里没有能导入的日记。\n能导入的有："_s.arg(program.outside(u"empty"_s))));
+    // Every source the import knows is named.
+    for (const ImportSource &source : ImportSources::all())
+        QVERIFY(told.contains(QString::fromUtf16(source.name)));
     QVERIFY(!program.waitDialog());
 }
 
