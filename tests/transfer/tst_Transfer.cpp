@@ -160,6 +160,9 @@ void TestTransfer::datedFiles_data()
         << none << u"编码"_s;
     QTest::newRow("RTF by name") << u"2024-05-06 旅行.rtf"_s << "{\\rtf1 hello}"_ba
                                  << u"2024-05-06"_s << u"旅行"_s << u"hello"_s << none << QString();
+    QTest::newRow("RTF by its time")
+        << u"日记.rtf"_s << "{\\rtf1 hello}"_ba << u"2020-02-02 20:20:20"_s << QString()
+        << u"hello"_s << none << QString();
 }
 
 void TestTransfer::datedFiles()
@@ -174,6 +177,12 @@ void TestTransfer::datedFiles()
 
     Diary diary;
     diary.write(u"source/sub/"_s + name, bytes);
+    // Only an RTF file without a date in its name is dated by when it was last changed.
+    QFile written(diary.path(u"source/sub/"_s + name));
+    QVERIFY(written.open(QIODevice::ReadWrite));
+    QVERIFY(written.setFileTime(
+        QDateTime(QDate(2020, 2, 2), QTime(20, 20, 20)), QFileDevice::FileModificationTime));
+    written.close();
     const ImportBatch batch = DatedFiles::read(diary.path(u"source"_s));
     if (!skipped.isEmpty()) {
         QVERIFY(batch.entries.isEmpty());
