@@ -9,6 +9,7 @@
 #include "app/CoverWindow.h"
 #include "app/DataTools.h"
 #include "app/DesignerLauncher.h"
+#include "app/DiaryTransfer.h"
 #include "app/EntryCommands.h"
 #include "app/MenuHost.h"
 #include "app/ReaderLauncher.h"
@@ -133,6 +134,12 @@ QList<MenuRow> mainMenu(MenuHost &host)
             u"menu110"_s },
         { u"menu1153"_s, u"自动备份…"_s,
             [&host] { DataTools::showAutomaticBackups(host.context(), host.owner()); }, Command,
+            u"menu110"_s },
+        { u"menu1154"_s, u"导入日记…"_s,
+            [&host] { DiaryTransfer::importDiary(host.context(), host.owner()); }, Command,
+            u"menu110"_s },
+        { u"menu1155"_s, u"导出全部…"_s,
+            [&host] { DiaryTransfer::exportAll(host.context(), host.owner()); }, Command,
             u"menu110"_s },
         { u"menu114"_s, u"导出成书…"_s, book(host), Command, u"menu110"_s },
         { u"menu119"_s, u"皮肤设计"_s, {}, Submenu },

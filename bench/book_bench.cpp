@@ -5,6 +5,7 @@
 // no more memory for a longer diary.
 #include "bench/BenchDiary.h"
 #include "bench/BenchPicture.h"
+#include "bench/PeakMemory.h"
 #include "book/BookExport.h"
 #include "book/EntryDocument.h"
 #include "book/HtmlBook.h"
@@ -87,26 +88,6 @@ void ensureDiary()
     }
 }
 
-qint64 statusKilobytes(const QByteArray &field)
-{
-    QFile status(u"/proc/self/status"_s);
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith(field))
-            return line.mid(field.size()).trimmed().split(' ').first().toLongLong();
-    }
-    return 0;
-}
-
-// The peak of the resident memory starts again from what is resident now.
-void resetPeakMemory()
-{
-    QFile clear(u"/proc/self/clear_refs"_s);
-    if (clear.open(QIODevice::WriteOnly))
-        clear.write("5");
-}
-
 struct Book
 {
     explicit Book(int years)
@@ -144,11 +125,11 @@ void measure(benchmark::State &state, const std::function<double(Book &, const Q
     const QString target = QDir::tempPath() + u"/vellumine-book-bench"_s;
     const qint64 entries = book.selection.count().value();
     double units = 0;
-    resetPeakMemory();
-    const qint64 startKb = statusKilobytes("VmRSS:");
+    PeakMemory::reset();
+    const qint64 startKb = PeakMemory::statusKilobytes("VmRSS:");
     for (auto _ : state)
         units = make(book, target);
-    const qint64 peakKb = statusKilobytes("VmHWM:");
+    const qint64 peakKb = PeakMemory::statusKilobytes("VmHWM:");
     state.counters["entries"] = double(entries);
     state.counters[unitsName] = units;
     state.counters[std::string(unitsName) + "_per_s"]

@@ -136,19 +136,6 @@ QString bodyHtml(const QTextDocument &document)
         + html.mid(start, end - start) + u"</div>\n"_s;
 }
 
-QString extensionOf(DocumentPicture::Kind kind)
-{
-    switch (kind) {
-    case DocumentPicture::Kind::Png:
-        return u"png"_s;
-    case DocumentPicture::Kind::Jpeg:
-        return u"jpg"_s;
-    case DocumentPicture::Kind::Gif:
-        break;
-    }
-    return u"gif"_s;
-}
-
 class Writer
 {
 public:
@@ -183,7 +170,7 @@ public:
                 return false;
             const QString name = u"%1/%2.%3"_s.arg(pictureFolder)
                                      .arg(++m_pictures, 4, 10, QChar(u'0'))
-                                     .arg(extensionOf(picture->kind));
+                                     .arg(DocumentPicture::fileExtension(picture->kind));
             QFile file(path(name));
             saved = saved && file.open(QIODevice::WriteOnly)
                 && file.write(picture->bytes) == picture->bytes.size();

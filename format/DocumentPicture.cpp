@@ -126,6 +126,35 @@ std::optional<Kind> kindOf(const QByteArray &bytes)
     return std::nullopt;
 }
 
+QString fileExtension(Kind kind)
+{
+    switch (kind) {
+    case Kind::Png:
+        return u"png"_s;
+    case Kind::Jpeg:
+        return u"jpg"_s;
+    case Kind::Gif:
+        break;
+    }
+    return u"gif"_s;
+}
+
+QList<int> positions(const QTextDocument &document)
+{
+    QList<int> found;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            if (!fragment.charFormat().isImageFormat())
+                continue;
+            // Adjacent identical pictures share one fragment, one character each.
+            for (int i = 0; i < fragment.length(); ++i)
+                found.append(fragment.position() + i);
+        }
+    }
+    return found;
+}
+
 QSize naturalSize(const QByteArray &bytes)
 {
     const QSize size = readAsItsKind(bytes, [](QImageReader &reader) { return reader.size(); });

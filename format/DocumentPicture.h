@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QSizeF>
 #include <QString>
 
@@ -8,6 +9,7 @@
 
 class QTextCharFormat;
 class QTextCursor;
+class QTextDocument;
 class QTextFormat;
 
 // Pictures inside a QTextDocument: each image keeps the encoded bytes it came from so that the
@@ -25,6 +27,9 @@ struct Picture
 // The kind of an encoded picture, read from its signature; nothing for any other bytes.
 std::optional<Kind> kindOf(const QByteArray &bytes);
 
+// What a file of the kind ends in: "png", "jpg" or "gif".
+QString fileExtension(Kind kind);
+
 // The picture's own size in pixels, read from its header only; empty when it cannot be read.
 QSize naturalSize(const QByteArray &bytes);
 
@@ -34,6 +39,9 @@ bool insert(QTextCursor &cursor, const QByteArray &bytes, QSizeF displaySize = {
 
 // The kind and original bytes of an image format inserted by insert(); nothing for other formats.
 std::optional<Picture> picture(const QTextFormat &format);
+
+// The position of every picture's character in the document, in order, whatever its format.
+QList<int> positions(const QTextDocument &document);
 
 // The character format with nothing of a picture left in it: what text takes where it would
 // otherwise inherit a picture's format.

@@ -19,6 +19,15 @@ QString decode(const QByteArray &bytes)
     return decoder.decode(bytes);
 }
 
+std::optional<QString> decodeWhole(const QByteArray &bytes)
+{
+    QStringDecoder decoder("GBK");
+    QString text = decoder.decode(bytes);
+    if (decoder.hasError())
+        return std::nullopt;
+    return text;
+}
+
 QByteArray truncated(const QByteArray &bytes, qsizetype maxBytes)
 {
     if (bytes.size() <= maxBytes)

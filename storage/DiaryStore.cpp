@@ -491,3 +491,69 @@ StoreResult<qint64> DiaryStore::clearCategory(const QStringList &names, const QS
 {
     return moveEntries(names, QueryCatalogue::clearCategory, { name });
 }
+
+StoreResult<QSet<QString>> DiaryStore::keysBetween(const QString &first, const QString &last)
+{
+    StoreOperation op(*this, Transaction::Kind::Read, QueryCatalogue::keysBetween);
+    if (op.failed())
+        return op.error();
+    Statement &statement = op.statement();
+    statement.bind(1, first).bind(2, last);
+    QSet<QString> keys;
+    for (;;) {
+        switch (statement.step()) {
+        case Statement::Step::Row:
+            keys.insert(statement.text(0));
+            continue;
+        case Statement::Step::Done:
+            if (!op.commit())
+                return op.error();
+            return keys;
+        case Statement::Step::Error:
+            return op.error();
+        }
+    }
+}
+
+StoreStatus DiaryStore::insertEntries(const QStringList &categories,
+    const std::function<std::optional<EntryRecord>()> &next, const std::function<bool()> &stopped)
+{
+    StoreOperation op(*this, Transaction::Kind::Write, QueryCatalogue::updateCategories);
+    if (op.failed())
+        return op.error();
+    bindCategories(op.statement(), categories);
+    if (!op.statement().run())
+        return op.error();
+    if (op.changes() == 0)
+        return missingRow(u"book4"_s);
+    Sqlite::Connection &connection = op.connection();
+    const bool indexed = FullTextIndex::tables(connection).words;
+    op.runs(QueryCatalogue::insertEntry);
+    Statement find(connection, QueryCatalogue::selectEntryId);
+    Statement insert(connection, QueryCatalogue::insertEntry);
+    if (!find.isValid() || !insert.isValid())
+        return op.error();
+    while (std::optional<EntryRecord> entry = next()) {
+        if (stopped())
+            return error(StoreError::Kind::Failed, u"导入已取消。"_s);
+        switch (find.reset().bind(1, entry->key).step()) {
+        case Statement::Step::Row:
+            return error(StoreError::Kind::Failed, u"导入期间日记本有了改动，没有导入。"_s);
+        case Statement::Step::Done:
+            break;
+        case Statement::Step::Error:
+            return op.error();
+        }
+        bindEntry(insert.reset(), *entry);
+        if (!insert.run())
+            return op.error();
+        if (indexed
+            && !FullTextIndex::add(connection, sqlite3_last_insert_rowid(connection.handle())))
+            return op.error();
+    }
+    if (stopped())
+        return error(StoreError::Kind::Failed, u"导入已取消。"_s);
+    if (!op.commit())
+        return op.error();
+    return Done {};
+}

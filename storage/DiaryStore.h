@@ -9,10 +9,12 @@
 #include <QDate>
 #include <QList>
 #include <QMap>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -49,6 +51,14 @@ public:
     // False when no entry has the key.
     StoreResult<bool> updateEntry(const QString &key, const EntryRecord &entry);
     StoreResult<bool> deleteEntry(const QString &key);
+    // The keys the entries between first and last have, both included; no body is read.
+    StoreResult<QSet<QString>> keysBetween(const QString &first, const QString &last);
+    // Adds the entries next gives until it gives none, and writes the category list, all in one
+    // transaction: when stopped answers true, a key is found taken (every entry must stay
+    // reachable by its own) or anything fails, the diary is left as it was.
+    StoreStatus insertEntries(const QStringList &categories,
+        const std::function<std::optional<EntryRecord>()> &next,
+        const std::function<bool()> &stopped);
     // One contents page of the list; DiaryLists reads it.
     StoreResult<QList<EntrySummary>> listEntries(const EntryList &list);
     // Which of the full-text indexes the diary has. Without the first a full-text search reads

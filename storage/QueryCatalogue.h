@@ -25,6 +25,10 @@ inline constexpr const char *updateEntry
 inline constexpr const char *deleteEntry
     = "DELETE FROM book1 WHERE id = (SELECT id FROM book1 WHERE rs8 = ?1 ORDER BY id LIMIT 1)";
 
+// The keys of the entries between two keys, from the key index alone.
+inline constexpr const char *keysBetween
+    = "SELECT rs8 FROM book1 INDEXED BY book1_by_key WHERE rs8 BETWEEN ?1 AND ?2";
+
 inline constexpr const char *selectDraft = "SELECT * FROM book2 WHERE id = 1";
 inline constexpr const char *updateDraft
     = "UPDATE book2 SET rs1 = ?1, rs2 = ?2, rs4 = ?3, rs5 = ?4, rs7 = ?5 WHERE id = 1";

@@ -14,7 +14,9 @@
 // reader only says what the entry was, and what it becomes here is decided in one place.
 struct ImportedEntry
 {
-    enum class Text { Plain, Markdown };
+    // Rtf: the body holds the RTF's bytes, each as the character of the same number (Latin-1),
+    // since RTF is a text of bytes whose meaning only its own code pages tell.
+    enum class Text { Plain, Markdown, Rtf };
 
     // The day and time as the writer saw them, in the zone where the entry was written: a diary
     // written on a journey keeps the dates of the journey. An invalid time when the source kept

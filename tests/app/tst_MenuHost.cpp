@@ -104,13 +104,13 @@ void TestMenuHost::menuTree()
     QCOMPARE(program.host->objectName(), u"Dialog5"_s);
     QVERIFY(!program.host->isVisible());
     QCOMPARE(lines(program.host->menu(u"menu1"_s)),
-        QStringList(
-            { u"menu101 记事"_s, u"menu102 阅读"_s, u"menu103 编辑分类"_s, u"menu105 阅读顺序"_s,
-                u"menu106 升序"_s, u"menu107 降序"_s, u"menu109 修改密码"_s, u"menu110 数据工具"_s,
-                u"menu111 备份数据"_s, u"menu112 还原数据"_s, u"menu113 压缩数据"_s,
-                u"menu1151 数据大小"_s, u"menu1152 恢复密钥…"_s, u"menu1153 自动备份…"_s,
-                u"menu114 导出成书…"_s, u"menu119 皮肤设计"_s, u"menu120 封面"_s, u"menu108 底纹"_s,
-                u"memu130 目录"_s, u"menu117 关于"_s, u"menu118 退出"_s }));
+        QStringList({ u"menu101 记事"_s, u"menu102 阅读"_s, u"menu103 编辑分类"_s,
+            u"menu105 阅读顺序"_s, u"menu106 升序"_s, u"menu107 降序"_s, u"menu109 修改密码"_s,
+            u"menu110 数据工具"_s, u"menu111 备份数据"_s, u"menu112 还原数据"_s,
+            u"menu113 压缩数据"_s, u"menu1151 数据大小"_s, u"menu1152 恢复密钥…"_s,
+            u"menu1153 自动备份…"_s, u"menu1154 导入日记…"_s, u"menu1155 导出全部…"_s,
+            u"menu114 导出成书…"_s, u"menu119 皮肤设计"_s, u"menu120 封面"_s, u"menu108 底纹"_s,
+            u"memu130 目录"_s, u"menu117 关于"_s, u"menu118 退出"_s }));
     QCOMPARE(lines(program.host->menu(u"menu2"_s)),
         QStringList({ u"menu205 记事"_s, u"menu201 修改"_s, u"menu204 插入往事"_s,
             u"menu202 删除"_s, u"menu206 ━━ (off)"_s, u"menu207 升序"_s, u"menu208 倒序"_s,
