@@ -1,8 +1,10 @@
 #!/usr/bin/python3
 """Writes the Joplin exports the import tests read, with the real Joplin command-line client.
 
-    npm install -g --prefix /tmp/joplin joplin
+    npm install -g --prefix /tmp/joplin joplin@3.5.1
     JOPLIN=/tmp/joplin/bin/joplin tests/data/import/joplin/make-fixtures.py
+
+(3.5.1 made the committed fixtures; its native modules need not build, the export works without.)
 
 The client works in a profile of its own in a temporary folder. export.jex is its export as it
 wrote it; the broken exports are made from it, as a bad copy or another program would leave them.
