@@ -111,10 +111,15 @@ void importDiary(AppContext &context, QWidget &owner)
     }
     auto batch = std::make_shared<ImportBatch>();
     QPointer<QWidget> window = &owner;
-    BackgroundTask::start(
+    BackgroundTask::startCancellable(
         owner, u"正在读取%1，请稍候……"_s.arg(QString::fromUtf16(source->name)),
-        [read = source->read, path = *path, batch](const DiaryMaintenance::Progress &) {
-            *batch = read(path);
+        [read = source->read, path = *path, batch](
+            const DiaryMaintenance::Progress &progress, const std::atomic<bool> &cancelled) {
+            *batch = read(path, ImportProgress { progress, &cancelled });
+            // What was read before 取消 is not offered: nothing is imported.
+            if (cancelled)
+                return StoreStatus(
+                    StoreError { StoreError::Kind::Failed, path, u"读取已取消。"_s });
             return StoreStatus(Done {});
         },
         [&context, window, batch](const StoreStatus &) {

@@ -8,6 +8,8 @@ packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-multimedia-dev libsqlcipher-dev libargon2-dev libssl-dev libqrencode-dev
   qtkeychain-qt6-dev
+  # other programs' diaries brought in: their zip and tar exports, RedNotebook's YAML months
+  libarchive-dev libyaml-cpp-dev
   libgtest-dev libbenchmark-dev
   # the start-up benchmark watches the X server for the window's map
   libxcb1-dev

@@ -278,7 +278,7 @@ bool recognises(const QString &path)
     return false;
 }
 
-ImportBatch read(const QString &path)
+ImportBatch read(const QString &path, const ImportProgress &progress)
 {
     ImportBatch batch;
     const QFileInfo chosen(path);
@@ -291,8 +291,10 @@ ImportBatch read(const QString &path)
         files.append(it.next());
     files.sort();
     const QDir folder(path);
-    for (const QString &file : std::as_const(files))
-        readFile(QFileInfo(file), folder.relativeFilePath(file), batch);
+    for (qsizetype done = 0; done < files.size() && !progress.stopped(); ++done) {
+        readFile(QFileInfo(files[done]), folder.relativeFilePath(files[done]), batch);
+        progress.tell(done + 1, files.size());
+    }
     return batch;
 }
 

@@ -14,6 +14,6 @@ namespace DatedFiles {
 bool recognisesRtf(const QString &path);
 // A Markdown or text file named by a day, or a folder holding such files or RTF files.
 bool recognises(const QString &path);
-ImportBatch read(const QString &path);
+ImportBatch read(const QString &path, const ImportProgress &progress = {});
 
 } // namespace DatedFiles

@@ -13,7 +13,7 @@ struct ImportSource
     // What the user is told the choice was read as.
     const char16_t *name;
     bool (*recognises)(const QString &path);
-    ImportBatch (*read)(const QString &path);
+    ImportBatch (*read)(const QString &path, const ImportProgress &progress);
 };
 
 namespace ImportSources {

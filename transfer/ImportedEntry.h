@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <QTime>
 
+#include <atomic>
+#include <functional>
 #include <memory>
 
 // An entry brought in from another program, in one shape whatever it came from: each source's
@@ -54,4 +56,19 @@ struct ImportBatch
     // Where pictures of a packed source (a zip, a tar) were unpacked; it goes with the last copy
     // of the batch.
     std::shared_ptr<QTemporaryDir> unpacked;
+};
+
+// What a reader of a long source tells while it works (how many of its bytes or items are done),
+// and the user's 取消, which it heeds between items.
+struct ImportProgress
+{
+    std::function<void(qint64 done, qint64 total)> report {};
+    const std::atomic<bool> *cancelled = nullptr;
+
+    bool stopped() const { return cancelled && cancelled->load(); }
+    void tell(qint64 done, qint64 total) const
+    {
+        if (report)
+            report(done, total);
+    }
 };
