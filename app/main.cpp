@@ -34,6 +34,7 @@ int main(int argc, char *argv[])
     SoundModulePlayer sound(
         QDir(QApplication::applicationDirPath()).filePath(QLatin1String(SoundModule::fileName)));
     AppPaths paths = AppPaths::forProgramIn(QApplication::applicationDirPath());
+    const QString elsewhere = paths.diaryElsewhereNotice();
     // A portable folder comes with its user folder; an installed copy makes one for each user.
     if (QString problem; !paths.prepareUserFolder(problem)) {
         prompter.message(problem);
@@ -56,6 +57,8 @@ int main(int argc, char *argv[])
     case SingleInstance::Claim::Unguarded:
         break;
     }
+    if (!elsewhere.isEmpty())
+        prompter.message(elsewhere);
     AppContext context(std::move(paths), prompter, secrets, clock, sound);
     QObject::connect(&instance, &SingleInstance::showRequested, &instance,
         [&context] { bringToFront(context.windows()); });
