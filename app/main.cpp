@@ -1,4 +1,5 @@
 #include "app/AppContext.h"
+#include "app/CommandLine.h"
 #include "app/CoverWindow.h"
 #include "app/IdleLock.h"
 #include "app/MenuHost.h"
@@ -17,8 +18,15 @@
 #include <QApplication>
 #include <QDir>
 
+#include <cstdio>
+
 int main(int argc, char *argv[])
 {
+    // Answered before Qt looks for a display, so that they work in a terminal without one.
+    if (const std::optional<QString> answer = CommandLine::answer(argc, argv)) {
+        std::fputs(answer->toLocal8Bit().constData(), stdout);
+        return 0;
+    }
     PrivateFiles::protectProcess();
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vellumine"));
