@@ -4,8 +4,10 @@
 #include "book/BookSelection.h"
 #include "book/HtmlBook.h"
 #include "book/PdfTextMap.h"
+#include "format/DocumentPicture.h"
 #include "format/Rtf.h"
 #include "platform/Toolkit.h"
+#include "support/TestPictures.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -63,6 +65,28 @@ QStringList pagesOf(const QString &pdf)
     return pages;
 }
 
+struct Image
+{
+    int page;
+    QSize size;
+    int xPpi;
+};
+
+// The pictures of the PDF as pdfimages lists them.
+QList<Image> imagesOf(const QString &pdf)
+{
+    // "page num type width height color comp bpc enc interp object ID x-ppi y-ppi size ratio"
+    QList<Image> images;
+    const QStringList rows = popplerOutput(u"pdfimages"_s, { u"-list"_s, pdf }).split(u'\n');
+    for (const QString &row : rows.mid(2)) {
+        const QStringList columns = row.simplified().split(u' ');
+        if (columns.size() >= 13)
+            images.append({ columns[0].toInt(), QSize(columns[3].toInt(), columns[4].toInt()),
+                columns[12].toInt() });
+    }
+    return images;
+}
+
 // The last line of a page's text.
 QString footOf(const QString &page)
 {
@@ -82,6 +106,8 @@ private slots:
     void pdfHoldsEveryEntryWithItsDateLineInOrder();
     void pdfContentsNameTheRightPages();
     void pdfPicturesFitTheColumn();
+    void pdfPicturesPrintAtTheirOwnResolution_data();
+    void pdfPicturesPrintAtTheirOwnResolution();
     void pdfTextHoldsEachLineOnce();
     void cancelLeavesNoFile();
     void unwritableTargetIsToldAndLeavesNoFile_data();
@@ -234,21 +260,7 @@ void tst_Book::pdfPicturesFitTheColumn()
     const QString pdf = fixture.folder.paths().folder() + u"/日记.pdf"_s;
     QVERIFY(writeBook(fixture, scopeOf(BookScope::Kind::All), pdf, PaperSize::A5).ok());
 
-    // "page num type width height color comp bpc enc interp object ID x-ppi y-ppi size ratio"
-    struct Image
-    {
-        int page;
-        QSize size;
-        int xPpi;
-    };
-    QList<Image> images;
-    const QStringList rows = popplerOutput(u"pdfimages"_s, { u"-list"_s, pdf }).split(u'\n');
-    for (const QString &row : rows.mid(2)) {
-        const QStringList columns = row.simplified().split(u' ');
-        if (columns.size() >= 13)
-            images.append({ columns[0].toInt(), QSize(columns[3].toInt(), columns[4].toInt()),
-                columns[12].toInt() });
-    }
+    const QList<Image> images = imagesOf(pdf);
     const auto imageOf = [&](QSize size) {
         const auto found = std::find_if(images.cbegin(), images.cend(),
             [size](const Image &image) { return image.size == size; });
@@ -257,16 +269,65 @@ void tst_Book::pdfPicturesFitTheColumn()
     const std::optional<Image> cover = imageOf(QSize(509, 623));
     QVERIFY(cover);
     QCOMPARE(cover->page, 1);
-    const std::optional<Image> picture = imageOf(BookFixture::pictureSize);
+    // 1600 × 400 pixels over the column: what 300 dpi needs of them.
+    const std::optional<Image> picture = imageOf(QSize(1370, 342));
     QVERIFY(picture);
     // A5 less the binding and the outer margin: 116 mm.
     QVERIFY(picture->xPpi > 0);
-    QVERIFY2(BookFixture::pictureSize.width() * 25.4 / picture->xPpi <= 116.5,
+    QVERIFY2(picture->size.width() * 25.4 / picture->xPpi <= 116.5,
         qPrintable(QString::number(picture->xPpi)));
     // The emoticon's first frame, a single pixel shown at 30 × 30.
     const std::optional<Image> emoticon = imageOf(QSize(1, 1));
     QVERIFY(emoticon);
     QVERIFY(emoticon->page > picture->page);
+}
+
+void tst_Book::pdfPicturesPrintAtTheirOwnResolution_data()
+{
+    QTest::addColumn<QSize>("pixels");
+    QTest::addColumn<QSizeF>("shown"); // in the editor's pixels; empty: its own size
+    QTest::addColumn<QSize>("expected");
+
+    // 400 × 200 editor pixels print 4.17 inches wide: 1250 pixels at 300 dpi.
+    QTest::newRow("photo shown smaller")
+        << QSize(3000, 1500) << QSizeF(400, 200) << QSize(1250, 625);
+    // Wider than A5's 116 mm column, which takes 1370 pixels at 300 dpi.
+    QTest::newRow("photo wider than the page") << QSize(4000, 1000) << QSizeF() << QSize(1370, 342);
+    // No more pixels than it has, however large it prints.
+    QTest::newRow("small picture") << QSize(120, 60) << QSizeF() << QSize(120, 60);
+    QTest::newRow("small picture shown larger")
+        << QSize(120, 60) << QSizeF(360, 180) << QSize(120, 60);
+}
+
+void tst_Book::pdfPicturesPrintAtTheirOwnResolution()
+{
+    QFETCH(QSize, pixels);
+    QFETCH(QSizeF, shown);
+    QFETCH(QSize, expected);
+    BookFixture fixture;
+    DiaryStore store(fixture.folder.paths().folder() + u"/照片.dbf"_s, DatabaseKey::builtIn());
+    QTextDocument body;
+    QTextCursor cursor(&body);
+    cursor.insertText(u"一张照片"_s);
+    cursor.insertBlock();
+    QVERIFY(DocumentPicture::insert(cursor, TestPictures::encoded("JPEG", pixels), shown));
+    QVERIFY(store
+                .insertEntry({ Rtf::write(body), u"2026年12月12日"_s, u"10:00:00"_s, u"晴"_s,
+                    u"照片"_s, u"20261212100000"_s, QString(), u"0"_s })
+                .ok());
+    const QString pdf = fixture.folder.paths().folder() + u"/照片.pdf"_s;
+    const BookSelection selection(store, scopeOf(BookScope::Kind::All));
+    const BookCover cover = fixture.cover();
+    QVERIFY(
+        BookExport::writePdf({ store, selection, cover, u"……"_s }, PaperSize::A5, pdf, {}).ok());
+
+    const QList<Image> images = imagesOf(pdf);
+    const auto picture = std::find_if(
+        images.cbegin(), images.cend(), [](const Image &image) { return image.page > 1; });
+    QVERIFY(picture != images.cend());
+    QVERIFY2(qAbs(picture->size.width() - expected.width()) <= 2
+            && qAbs(picture->size.height() - expected.height()) <= 2,
+        qPrintable(u"%1×%2"_s.arg(picture->size.width()).arg(picture->size.height())));
 }
 
 void tst_Book::pdfTextHoldsEachLineOnce()
