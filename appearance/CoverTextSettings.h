@@ -2,6 +2,7 @@
 
 #include <QString>
 
+class QFont;
 class QLabel;
 class SettingsFile;
 
@@ -13,9 +14,18 @@ namespace CoverTextSettings {
 // yet: sizing lays the text out, which loads its font, and the file may name another.
 void applyDefaults(QLabel &label, const QString &section);
 
+// The right edge of the frame the cover's art draws, in the cover's pixels.
+inline constexpr int frameRight = 483;
+
 // The section's keys read one at a time from the settings file, in the catalogue's read order; a
 // value that does not convert leaves that one property as it was. The label is then sized to its
-// text.
+// text, and a title too long to end inside the frame is set as large as still does.
 void applyFromFile(QLabel &label, const SettingsFile &settings, const QString &section);
+
+// The size the settings file gives the label's font, which a long title is shown smaller than:
+// what a designer shows and writes back.
+qreal chosenPointSize(const QLabel &label);
+// The label's font, chosen by the user: shown at the size it has.
+void setChosenFont(QLabel &label, const QFont &font);
 
 } // namespace CoverTextSettings

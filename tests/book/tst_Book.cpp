@@ -1,5 +1,6 @@
 #include "BookFixture.h"
 
+#include "appearance/CoverTextSettings.h"
 #include "book/BookExport.h"
 #include "book/BookSelection.h"
 #include "book/HtmlBook.h"
@@ -109,6 +110,7 @@ private slots:
     void pdfPicturesPrintAtTheirOwnResolution_data();
     void pdfPicturesPrintAtTheirOwnResolution();
     void pdfTextHoldsEachLineOnce();
+    void coverTitleEndsInsideTheFrame();
     void cancelLeavesNoFile();
     void unwritableTargetIsToldAndLeavesNoFile_data();
     void unwritableTargetIsToldAndLeavesNoFile();
@@ -266,9 +268,11 @@ void tst_Book::pdfPicturesFitTheColumn()
             [size](const Image &image) { return image.size == size; });
         return found == images.cend() ? std::optional<Image>() : std::optional<Image>(*found);
     };
-    const std::optional<Image> cover = imageOf(QSize(509, 623));
+    // The cover in the densest pixels its skin has, its texts as text.
+    const std::optional<Image> cover = imageOf(QSize(1018, 1246));
     QVERIFY(cover);
     QCOMPARE(cover->page, 1);
+    QVERIFY(pagesOf(pdf).first().contains(fixture.cover().title()));
     // 1600 × 400 pixels over the column: what 300 dpi needs of them.
     const std::optional<Image> picture = imageOf(QSize(1370, 342));
     QVERIFY(picture);
@@ -328,6 +332,19 @@ void tst_Book::pdfPicturesPrintAtTheirOwnResolution()
     QVERIFY2(qAbs(picture->size.width() - expected.width()) <= 2
             && qAbs(picture->size.height() - expected.height()) <= 2,
         qPrintable(u"%1×%2"_s.arg(picture->size.width()).arg(picture->size.height())));
+}
+
+void tst_Book::coverTitleEndsInsideTheFrame()
+{
+    BookFixture fixture;
+    const QString title = u"二〇二六年的日记：每一天"_s;
+    QVERIFY(fixture.settings.write(u"日记"_s, u"名字"_s, title));
+    const BookCover cover = fixture.cover();
+    QCOMPARE(cover.title(), title);
+    const BookCover::Text &text = cover.texts().first();
+    QVERIFY(text.font.pointSizeF() < 42);
+    QVERIFY(text.position.x() + QFontMetricsF(text.font).horizontalAdvance(title)
+        < CoverTextSettings::frameRight);
 }
 
 void tst_Book::pdfTextHoldsEachLineOnce()
