@@ -104,10 +104,20 @@ public:
         const QString number = QString::number(page);
         const qreal numberWidth = metrics.horizontalAdvance(number);
         const QRectF line(column.left(), column.top() + top(index), column.width(), m_lineHeight);
-        const QString shown = metrics.elidedText(
-            text, Qt::ElideRight, line.width() - numberWidth - metrics.averageCharWidth() * 2);
+        const qreal gap = metrics.averageCharWidth();
+        const QString shown
+            = metrics.elidedText(text, Qt::ElideRight, line.width() - numberWidth - gap * 4);
         painter.drawText(line, Qt::AlignLeft | Qt::AlignVCenter, shown);
         painter.drawText(line, Qt::AlignRight | Qt::AlignVCenter, number);
+        // Leader dots from the title to the page number, ending a gap before it so that every
+        // line's dots end in the same column.
+        const qreal dotsRight = line.right() - numberWidth - gap;
+        const qreal room = dotsRight - (line.left() + metrics.horizontalAdvance(shown) + gap);
+        const int dots = int(room / metrics.horizontalAdvance(u'.'));
+        if (dots > 0)
+            painter.drawText(
+                QRectF(line.left(), line.top(), dotsRight - line.left(), line.height()),
+                Qt::AlignRight | Qt::AlignVCenter, QString(dots, u'.'));
     }
 
 private:
@@ -142,8 +152,8 @@ public:
         m_device.newPage();
         ++m_page;
         m_painter.setFont(m_footerFont);
-        m_painter.drawText(
-            m_geometry.footer(m_page), Qt::AlignHCenter | Qt::AlignTop, QString::number(m_page));
+        m_painter.drawText(m_geometry.footer(m_page), Qt::AlignHCenter | Qt::AlignVCenter,
+            QString::number(m_page));
     }
 
     bool end() { return m_painter.end(); }

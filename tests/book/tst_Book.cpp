@@ -111,6 +111,7 @@ private slots:
     void pdfPicturesPrintAtTheirOwnResolution();
     void pdfTextHoldsEachLineOnce();
     void coverTitleEndsInsideTheFrame();
+    void pageNumberKeepsClearOfTheText();
     void cancelLeavesNoFile();
     void unwritableTargetIsToldAndLeavesNoFile_data();
     void unwritableTargetIsToldAndLeavesNoFile();
@@ -229,10 +230,11 @@ void tst_Book::pdfContentsNameTheRightPages()
 
     QList<int> startPages;
     for (const BookFixture::Entry &entry : BookFixture::entries()) {
-        const QRegularExpressionMatch line = QRegularExpression(
-            QRegularExpression::escape(entry.date + u"……"_s + entry.title) + u"\\s+(\\d+)\\s*$"_s,
-            QRegularExpression::MultilineOption)
-                                                 .match(contents);
+        const QRegularExpressionMatch line
+            = QRegularExpression(QRegularExpression::escape(entry.date + u"……"_s + entry.title)
+                    + u"\\s*\\.{3,}\\s*(\\d+)\\s*$"_s,
+                QRegularExpression::MultilineOption)
+                  .match(contents);
         QVERIFY2(line.hasMatch(), qPrintable(entry.title));
         const int page = line.captured(1).toInt();
         QVERIFY(page >= 3 && page <= pages.size());
@@ -345,6 +347,35 @@ void tst_Book::coverTitleEndsInsideTheFrame()
     QVERIFY(text.font.pointSizeF() < 42);
     QVERIFY(text.position.x() + QFontMetricsF(text.font).horizontalAdvance(title)
         < CoverTextSettings::frameRight);
+}
+
+void tst_Book::pageNumberKeepsClearOfTheText()
+{
+    BookFixture fixture;
+    const QString pdf = fixture.folder.paths().folder() + u"/日记.pdf"_s;
+    QVERIFY(writeBook(fixture, scopeOf(BookScope::Kind::All), pdf, PaperSize::A5).ok());
+
+    // Each word with its box, in points from the page's top; the page number is a page's last.
+    const QString boxes = popplerOutput(u"pdftotext"_s, { u"-bbox"_s, pdf, u"-"_s });
+    const QRegularExpression word(
+        u"<word xMin=\"[\\d.]+\" yMin=\"([\\d.]+)\" xMax=\"[\\d.]+\" yMax=\"([\\d.]+)\">([^<]*)</word>"_s);
+    qreal closest = 1000;
+    const QStringList pages = boxes.split(u"<page "_s).mid(2);
+    QVERIFY(pages.size() > 4);
+    for (const QString &page : pages) {
+        QList<QRegularExpressionMatch> words;
+        for (const QRegularExpressionMatch &match : word.globalMatch(page))
+            words.append(match);
+        QVERIFY(words.size() > 1);
+        const QRegularExpressionMatch number = words.takeLast();
+        QVERIFY2(number.captured(3).toInt() > 1, qPrintable(number.captured(3)));
+        qreal textBottom = 0;
+        for (const QRegularExpressionMatch &other : std::as_const(words))
+            textBottom = qMax(textBottom, other.captured(2).toDouble());
+        closest = qMin(closest, number.captured(1).toDouble() - textBottom);
+    }
+    // At least 4 mm between the lowest line and the page number on every page.
+    QVERIFY2(closest >= 4 / 25.4 * 72, qPrintable(QString::number(closest)));
 }
 
 void tst_Book::pdfTextHoldsEachLineOnce()
