@@ -109,6 +109,8 @@ private slots:
     void pdfPicturesFitTheColumn();
     void pdfPicturesPrintAtTheirOwnResolution_data();
     void pdfPicturesPrintAtTheirOwnResolution();
+    void pictureNearlyFittingEndsThePage_data();
+    void pictureNearlyFittingEndsThePage();
     void pdfTextHoldsEachLineOnce();
     void coverTitleEndsInsideTheFrame();
     void pageNumberKeepsClearOfTheText();
@@ -124,7 +126,37 @@ private:
         PaperSize paper = PaperSize::A4, const BookProgress &progress = {});
     StoreStatus writeHtml(
         BookFixture &fixture, const QString &target, const BookProgress &progress = {});
+    // An A5 book of one entry: its title 照片, paragraphs of text, then a picture of these pixels
+    // shown at that size in the editor's pixels (empty: its own).
+    StoreStatus writePictureBook(
+        BookFixture &fixture, int paragraphs, QSize pixels, QSizeF shown, const QString &target);
 };
+
+StoreStatus tst_Book::writePictureBook(
+    BookFixture &fixture, int paragraphs, QSize pixels, QSizeF shown, const QString &target)
+{
+    DiaryStore store(fixture.folder.paths().folder() + u"/照片.dbf"_s, DatabaseKey::builtIn());
+    QTextDocument body;
+    QTextCursor cursor(&body);
+    cursor.insertText(u"一张照片"_s);
+    for (int paragraph = 0; paragraph < paragraphs; ++paragraph) {
+        cursor.insertBlock();
+        cursor.insertText(
+            u"今天是平常的一天，写下几句话，记住天气和心情，也记住一路上看见的山和水。"_s);
+    }
+    cursor.insertBlock();
+    if (!DocumentPicture::insert(cursor, TestPictures::encoded("JPEG", pixels), shown))
+        return StoreError { StoreError::Kind::Failed, target, u"no picture"_s };
+    cursor.insertBlock();
+    cursor.insertText(u"照片之后"_s);
+    const StoreStatus stored = store.insertEntry({ Rtf::write(body), u"2026年12月12日"_s,
+        u"10:00:00"_s, u"晴"_s, u"照片"_s, u"20261212100000"_s, QString(), u"0"_s });
+    if (!stored)
+        return stored;
+    const BookSelection selection(store, scopeOf(BookScope::Kind::All));
+    const BookCover cover = fixture.cover();
+    return BookExport::writePdf({ store, selection, cover, u"……"_s }, PaperSize::A5, target, {});
+}
 
 void tst_Book::initTestCase()
 {
@@ -311,21 +343,8 @@ void tst_Book::pdfPicturesPrintAtTheirOwnResolution()
     QFETCH(QSizeF, shown);
     QFETCH(QSize, expected);
     BookFixture fixture;
-    DiaryStore store(fixture.folder.paths().folder() + u"/照片.dbf"_s, DatabaseKey::builtIn());
-    QTextDocument body;
-    QTextCursor cursor(&body);
-    cursor.insertText(u"一张照片"_s);
-    cursor.insertBlock();
-    QVERIFY(DocumentPicture::insert(cursor, TestPictures::encoded("JPEG", pixels), shown));
-    QVERIFY(store
-                .insertEntry({ Rtf::write(body), u"2026年12月12日"_s, u"10:00:00"_s, u"晴"_s,
-                    u"照片"_s, u"20261212100000"_s, QString(), u"0"_s })
-                .ok());
     const QString pdf = fixture.folder.paths().folder() + u"/照片.pdf"_s;
-    const BookSelection selection(store, scopeOf(BookScope::Kind::All));
-    const BookCover cover = fixture.cover();
-    QVERIFY(
-        BookExport::writePdf({ store, selection, cover, u"……"_s }, PaperSize::A5, pdf, {}).ok());
+    QVERIFY(writePictureBook(fixture, 0, pixels, shown, pdf).ok());
 
     const QList<Image> images = imagesOf(pdf);
     const auto picture = std::find_if(
@@ -376,6 +395,37 @@ void tst_Book::pageNumberKeepsClearOfTheText()
     }
     // At least 4 mm between the lowest line and the page number on every page.
     QVERIFY2(closest >= 4 / 25.4 * 72, qPrintable(QString::number(closest)));
+}
+
+void tst_Book::pictureNearlyFittingEndsThePage_data()
+{
+    QTest::addColumn<int>("paragraphs");
+    QTest::addColumn<bool>("onTheTitlesPage");
+
+    // 159 mm tall, the most a picture takes of A5's 177 mm column, under the title's 25 mm: set
+    // a twentieth smaller, it ends the first page.
+    QTest::newRow("a little too tall") << 0 << true;
+    // Under half a page of text it would lose more than a quarter: it takes the next page.
+    QTest::newRow("half a page left") << 8 << false;
+}
+
+void tst_Book::pictureNearlyFittingEndsThePage()
+{
+    QFETCH(int, paragraphs);
+    QFETCH(bool, onTheTitlesPage);
+    BookFixture fixture;
+    const QString pdf = fixture.folder.paths().folder() + u"/照片.pdf"_s;
+    QVERIFY(writePictureBook(fixture, paragraphs, QSize(300, 600), QSizeF(300, 600), pdf).ok());
+
+    const QStringList pages = pagesOf(pdf);
+    const QList<Image> images = imagesOf(pdf);
+    const auto picture = std::find_if(
+        images.cbegin(), images.cend(), [](const Image &image) { return image.page > 1; });
+    QVERIFY(picture != images.cend());
+    QCOMPARE(picture->page, onTheTitlesPage ? 3 : 4);
+    QVERIFY(pages[2].contains(u"照片"_s));
+    // The text after the picture follows it.
+    QVERIFY(pages.last().contains(u"照片之后"_s));
 }
 
 void tst_Book::pdfTextHoldsEachLineOnce()
