@@ -62,6 +62,18 @@ public:
         : store(folder.paths().database(), DatabaseKey::builtIn())
     { }
 
+    // A background skin of one colour, chosen in the settings file.
+    void useBackground(const QColor &colour)
+    {
+        QImage skin(980, 635, QImage::Format_RGB32);
+        skin.fill(colour);
+        QVERIFY(QDir().mkpath(folder.paths().skinFolder()));
+        QVERIFY(skin.save(folder.paths().skin(u"纸.Bskin"_s), "PNG"));
+        QVERIFY(SettingsFile(folder.paths().settings())
+                    .write(SettingsCatalogue::Section::skin, SettingsCatalogue::Key::background,
+                        u"纸.Bskin"_s));
+    }
+
     // Entries for days 1..count of 2026, one a day at noon, all marked 常用 unless said.
     void addEntries(
         int count, const QString &category = QString(), const QString &frequent = u"1"_s)
@@ -832,13 +844,7 @@ void TestReaderWindow::failingDiaryIsToldOnce()
 void TestReaderWindow::skinFromTheSettings()
 {
     Fixture f;
-    QImage skin(980, 635, QImage::Format_RGB32);
-    skin.fill(QColor(10, 120, 200));
-    QVERIFY(QDir().mkpath(f.folder.paths().skinFolder()));
-    QVERIFY(skin.save(f.folder.paths().skin(u"蓝.Bskin"_s), "PNG"));
-    QVERIFY(SettingsFile(f.folder.paths().settings())
-                .write(SettingsCatalogue::Section::skin, SettingsCatalogue::Key::background,
-                    u"蓝.Bskin"_s));
+    f.useBackground(QColor(10, 120, 200));
     ReaderWindow &reader = f.open();
     QCOMPARE(reader.picture().pixelColor(400, 300), QColor(10, 120, 200));
     QCOMPARE(reader.findChild<QLineEdit *>(u"Text1"_s)->palette().color(QPalette::Base),
@@ -861,15 +867,8 @@ void TestReaderWindow::emptyNoticeReadsOnAnyPaper()
     QFETCH(QColor, paper);
     Fixture f;
     f.addEntry(1, u"西湖"_s, QString(), u"1"_s);
-    if (paper.isValid()) {
-        QImage skin(980, 635, QImage::Format_RGB32);
-        skin.fill(paper);
-        QVERIFY(QDir().mkpath(f.folder.paths().skinFolder()));
-        QVERIFY(skin.save(f.folder.paths().skin(u"纸.Bskin"_s), "PNG"));
-        QVERIFY(SettingsFile(f.folder.paths().settings())
-                    .write(SettingsCatalogue::Section::skin, SettingsCatalogue::Key::background,
-                        u"纸.Bskin"_s));
-    }
+    if (paper.isValid())
+        f.useBackground(paper);
     ReaderWindow &reader = f.open();
     const auto *notice = reader.findChild<QLabel *>(u"contentsNotice"_s);
     for (const QString &list : { u"Label3"_s, u"Label9(3)"_s }) {
