@@ -14,8 +14,9 @@ namespace CoverTextSettings {
 // yet: sizing lays the text out, which loads its font, and the file may name another.
 void applyDefaults(QLabel &label, const QString &section);
 
-// The right edge of the frame the cover's art draws, in the cover's pixels.
-inline constexpr int frameRight = 483;
+// Where the title ends at the latest, in the cover's pixels: as far inside the inner line the
+// cover's art draws on the right (483) as it begins inside the one on the left.
+inline constexpr int frameRight = 477;
 
 // The section's keys read one at a time from the settings file, in the catalogue's read order; a
 // value that does not convert leaves that one property as it was. The label is then sized to its
