@@ -11,7 +11,7 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-AboutDialog::AboutDialog(QWidget &owner)
+AboutDialog::AboutDialog(const QString &diaryPlace, QWidget &owner)
     : QDialog(&owner)
 {
     setObjectName(u"Dialog2"_s);
@@ -30,10 +30,14 @@ AboutDialog::AboutDialog(QWidget &owner)
         auto *label = new QLabel(text, this);
         label->setObjectName(name);
         layout->addWidget(label);
+        return label;
     };
     addLine(u"Label1"_s, u"Vellumine 版本 "_s + version());
     addLine(u"Label2"_s, u"一本书样的个人日记:写下每天的事,像翻书一样读回来。"_s);
     addLine(u"Label3"_s, u"联系与说明:请看程序附带的 README 文件。"_s);
+    // The path is there to be copied into a file manager or a backup tool.
+    QLabel *place = addLine(u"Label4"_s, diaryPlace);
+    place->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     auto *close = new QPushButton(u"确定"_s, this);
     close->setObjectName(u"Command1"_s);
     layout->addWidget(close);
@@ -42,5 +46,6 @@ AboutDialog::AboutDialog(QWidget &owner)
 
 AboutDialog &AboutDialog::showFor(AppContext &context, QWidget &owner)
 {
-    return openDialog(new AboutDialog(owner), context.windows().about);
+    return openDialog(
+        new AboutDialog(context.paths().diaryPlace(), owner), context.windows().about);
 }

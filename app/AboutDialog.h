@@ -4,14 +4,14 @@
 
 class AppContext;
 
-// The About box `Dialog2`: the version, what the program is and where to learn more, on the
-// colour of the reader's page.
+// The About box `Dialog2`: the version, what the program is, where to learn more and where the
+// diary is kept, on the colour of the reader's page.
 class AboutDialog : public QDialog
 {
     Q_OBJECT
 
 public:
-    explicit AboutDialog(QWidget &owner);
+    AboutDialog(const QString &diaryPlace, QWidget &owner);
 
     // Modal over owner, without blocking the caller; it deletes itself when closed.
     static AboutDialog &showFor(AppContext &context, QWidget &owner);

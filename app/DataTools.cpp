@@ -222,7 +222,7 @@ void showSize(AppContext &context)
     const QString file = context.paths().database();
     const std::optional<qint64> bytes = DiaryMaintenance(file, context.databaseKey()).size();
     context.prompter().message(bytes
-            ? sizeMessage(*bytes)
+            ? sizeMessage(*bytes) + u"\n\n"_s + context.paths().diaryPlace()
             : u"找不到日记数据文件“%1”，无法得知数据大小。"_s.arg(QDir::toNativeSeparators(file)));
 }
 

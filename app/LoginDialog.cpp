@@ -16,8 +16,10 @@
 #include "storage/DiaryUnlock.h"
 #include "storage/PasswordKey.h"
 #include "storage/RecoveryKey.h"
+#include "storage/Sqlite.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -45,6 +47,16 @@ void enterBook(AppContext &context)
         WriterLauncher::showRecoveredWriter(context, *kept);
 }
 
+// A diary the user closed to writing is theirs to keep as it is: the book opens to be read, and
+// nothing at login writes to it.
+QString readOnlyNotice(const QString &databaseFile)
+{
+    return u"日记数据文件“%1”是只读的，本程序不会改动它：您可以阅读、搜索、导出和备份日记，"
+           u"但不能写新日记，也不能修改或删除日记。\n要在这本日记里写作，请先退出程序，"
+           u"让这个文件可写（例如 chmod u+w），再重新登录。"_s.arg(
+               QDir::toNativeSeparators(databaseFile));
+}
+
 } // namespace
 
 LoginDialog &LoginDialog::showFor(AppContext &context, QWidget &cover)
@@ -61,6 +73,12 @@ LoginDialog &LoginDialog::showFor(AppContext &context, QWidget &cover)
             [&context, open](
                 const DatabaseKey &key, std::optional<RecoveryKeyDialog::Occasion> offer) {
                 context.openDiary(key);
+                const QString diary = context.paths().database();
+                if (Sqlite::isClosedToWriting(diary)) {
+                    context.prompter().message(readOnlyNotice(diary));
+                    enterBook(context);
+                    return;
+                }
                 SearchIndexSetup::ensure(context, *open, [&context, key, offer] {
                     enterBook(context);
                     if (offer && context.windows().reader)
@@ -224,10 +242,11 @@ void LoginDialog::conclude(
     const bool protectedByPassword = opened && !opened->key.isBuiltIn();
     const bool unprotectedOwnPassword = opened && opened->key.isBuiltIn()
         && opened->account.password != PasswordKey::initialPassword();
+    const bool closedToWriting = Sqlite::isClosedToWriting(m_services.databaseFile);
     if (opened) {
         // Only a change is written, and a diary that takes no writing, as on a full disk, still
         // opens for reading.
-        if (remember != opened->account.rememberPassword) {
+        if (remember != opened->account.rememberPassword && !closedToWriting) {
             if (const StoreStatus stored
                 = DiaryStore(m_services.databaseFile, opened->key).writeRememberPassword(remember);
                 !stored)
@@ -246,7 +265,7 @@ void LoginDialog::conclude(
         close();
     } else if (!opened) {
         m_hint->setText(attempt->initialPassword ? u"初始密码为 574"_s : u"密码错误!"_s);
-    } else if (unprotectedOwnPassword) {
+    } else if (unprotectedOwnPassword && !closedToWriting) {
         protectAndLogIn(typed, remember);
     } else {
         emit loggedIn(opened->key, std::nullopt);

@@ -1,4 +1,5 @@
 #include "app/AppContext.h"
+#include "app/CommandLine.h"
 #include "app/CoverWindow.h"
 #include "app/IdleLock.h"
 #include "app/MenuHost.h"
@@ -17,8 +18,15 @@
 #include <QApplication>
 #include <QDir>
 
+#include <cstdio>
+
 int main(int argc, char *argv[])
 {
+    // Answered before Qt looks for a display, so that they work in a terminal without one.
+    if (const std::optional<QString> answer = CommandLine::answer(argc, argv)) {
+        std::fputs(answer->toLocal8Bit().constData(), stdout);
+        return 0;
+    }
     PrivateFiles::protectProcess();
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vellumine"));
@@ -34,6 +42,7 @@ int main(int argc, char *argv[])
     SoundModulePlayer sound(
         QDir(QApplication::applicationDirPath()).filePath(QLatin1String(SoundModule::fileName)));
     AppPaths paths = AppPaths::forProgramIn(QApplication::applicationDirPath());
+    const QString elsewhere = paths.diaryElsewhereNotice();
     // A portable folder comes with its user folder; an installed copy makes one for each user.
     if (QString problem; !paths.prepareUserFolder(problem)) {
         prompter.message(problem);
@@ -56,6 +65,8 @@ int main(int argc, char *argv[])
     case SingleInstance::Claim::Unguarded:
         break;
     }
+    if (!elsewhere.isEmpty())
+        prompter.message(elsewhere);
     AppContext context(std::move(paths), prompter, secrets, clock, sound);
     QObject::connect(&instance, &SingleInstance::showRequested, &instance,
         [&context] { bringToFront(context.windows()); });

@@ -20,10 +20,10 @@ static void registerResources()
 
 namespace {
 
-QImage picture(const QString &path)
+QImage picture(const QString &path, qreal devicePixelRatio)
 {
     registerResources();
-    return Skin::readSharpest(path, qGuiApp->devicePixelRatio());
+    return Skin::readSharpest(path, devicePixelRatio);
 }
 
 } // namespace
@@ -32,12 +32,17 @@ namespace BuiltInArt {
 
 QImage coverPicture()
 {
-    return picture(u":/art/cover.jpg"_s);
+    return coverPictureFor(qGuiApp->devicePixelRatio());
+}
+
+QImage coverPictureFor(qreal devicePixelRatio)
+{
+    return picture(u":/art/cover.jpg"_s, devicePixelRatio);
 }
 
 QImage bookPicture()
 {
-    return picture(u":/art/book.jpg"_s);
+    return picture(u":/art/book.jpg"_s, qGuiApp->devicePixelRatio());
 }
 
 QCursor handPointer()

@@ -81,6 +81,23 @@ void apply(QLabel &label, const std::function<QString(const QString &key)> &valu
         applyKey(label, key, valueOf(key));
 }
 
+constexpr char chosenSizeProperty[] = "vellumine.chosenPointSize";
+
+// Text widths do not follow the font's size exactly, so the size is tried until the text fits.
+void shrinkToEndBefore(QLabel &label, int right)
+{
+    const int room = right - label.x();
+    QFont font = label.font();
+    if (label.width() > room && room > 0)
+        label.setProperty(chosenSizeProperty, font.pointSizeF());
+    while (label.width() > room && room > 0 && font.pointSizeF() > 1) {
+        font.setPointSizeF(
+            qMax(1.0, qMin(font.pointSizeF() - 0.25, font.pointSizeF() * room / label.width())));
+        label.setFont(font);
+        label.adjustSize();
+    }
+}
+
 } // namespace
 
 namespace CoverTextSettings {
@@ -94,8 +111,24 @@ void applyDefaults(QLabel &label, const QString &section)
 
 void applyFromFile(QLabel &label, const SettingsFile &settings, const QString &section)
 {
+    label.setProperty(chosenSizeProperty, QVariant());
     apply(
         label, [&](const QString &key) { return SettingsCatalogue::read(settings, section, key); });
+    label.adjustSize();
+    if (section == SettingsCatalogue::Section::title)
+        shrinkToEndBefore(label, frameRight);
+}
+
+qreal chosenPointSize(const QLabel &label)
+{
+    const QVariant chosen = label.property(chosenSizeProperty);
+    return chosen.isValid() ? chosen.toReal() : label.font().pointSizeF();
+}
+
+void setChosenFont(QLabel &label, const QFont &font)
+{
+    label.setProperty(chosenSizeProperty, QVariant());
+    label.setFont(font);
     label.adjustSize();
 }
 

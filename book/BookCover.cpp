@@ -13,6 +13,8 @@ namespace {
 
 // The cover window's size, which the designer's positions are measured in.
 constexpr QSize coverSize { 509, 623 };
+// A printed page takes the densest picture a skin has.
+constexpr qreal printDensity = 2;
 
 // Screen points are 96 to the inch; on the page the cover is scaled as a whole, so its texts are
 // sized in its own pixels.
@@ -35,9 +37,9 @@ BookCover BookCover::fromSettings(const SettingsFile &settings, const AppPaths &
     namespace Section = SettingsCatalogue::Section;
     const QString coverName
         = SettingsCatalogue::read(settings, Section::skin, SettingsCatalogue::Key::cover);
-    QImage picture = Skin::read(paths.skin(coverName));
+    QImage picture = Skin::readSharpest(paths.skin(coverName), printDensity);
     if (picture.isNull())
-        picture = BuiltInArt::coverPicture();
+        picture = BuiltInArt::coverPictureFor(printDensity);
     picture = Skin::compose(picture, coverSize, Qt::white);
 
     QList<Text> texts;
@@ -63,14 +65,16 @@ QString BookCover::title() const
 
 void BookCover::draw(QPainter &painter, const QRectF &area) const
 {
-    const QSizeF cover = QSizeF(m_picture.size()).scaled(area.size(), Qt::KeepAspectRatio);
+    // Measured in the cover window's pixels, whatever the picture's density.
+    const QSizeF size = m_picture.deviceIndependentSize();
+    const QSizeF cover = size.scaled(area.size(), Qt::KeepAspectRatio);
     const QRectF target(area.left() + (area.width() - cover.width()) / 2,
         area.top() + (area.height() - cover.height()) / 2, cover.width(), cover.height());
     painter.save();
     painter.drawImage(target, m_picture);
     painter.translate(target.topLeft());
-    painter.scale(target.width() / m_picture.width(), target.height() / m_picture.height());
-    painter.setClipRect(QRect(QPoint(), m_picture.size()));
+    painter.scale(target.width() / size.width(), target.height() / size.height());
+    painter.setClipRect(QRectF(QPointF(), size));
     for (const Text &text : m_texts) {
         painter.setFont(inCoverPixels(text.font));
         painter.setPen(text.colour);

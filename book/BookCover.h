@@ -40,6 +40,6 @@ public:
     void draw(QPainter &painter, const QRectF &area) const;
 
 private:
-    QImage m_picture; // the cover window's size
+    QImage m_picture; // the cover window's size, in the densest pixels the skin has
     QList<Text> m_texts; // those shown, the title first
 };

@@ -16,7 +16,8 @@ namespace BookExport {
 
 namespace {
 
-// Fine enough for print; the pictures keep their own pixels whatever it is.
+// Fine enough for print; each picture takes as many of its own pixels as this needs at its
+// printed size.
 constexpr int pdfResolution = 300;
 
 StoreError writeFailure(const QString &target)

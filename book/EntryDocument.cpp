@@ -6,6 +6,7 @@
 #include "storage/EntryRecord.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QImage>
 #include <QPaintDevice>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -81,6 +82,7 @@ std::unique_ptr<QTextDocument> printed(
     std::unique_ptr<QTextDocument> document = body(entry);
     const qreal toEditor = editorDpi / device.logicalDpiY();
     fitPictures(*document, QSizeF(width, maxHeight) * toEditor);
+    printPictures(*document, device.logicalDpiY());
 
     const QColor quiet(0x55, 0x55, 0x55);
     QList<HeadingLine> lines { { dateLine(entry), headingFormat(10, false, quiet), 2 } };
@@ -110,6 +112,29 @@ void fitPictures(QTextDocument &document, QSizeF limit)
         image.setWidth(fitted.width());
         image.setHeight(fitted.height());
         return true;
+    });
+}
+
+void printPictures(QTextDocument &document, qreal deviceDpi)
+{
+    changePictures(document, [&document, deviceDpi](QTextImageFormat &image) {
+        const std::optional<DocumentPicture::Picture> picture = DocumentPicture::picture(image);
+        if (!picture)
+            return false;
+        QSizeF shown(image.width(), image.height());
+        if (shown.isEmpty())
+            shown = DocumentPicture::naturalSize(picture->bytes);
+        const QSize needed = (shown * deviceDpi / editorDpi).toSize();
+        const QImage pixels = DocumentPicture::pixels(picture->bytes, needed);
+        if (pixels.isNull())
+            return false;
+        // The document's own resources come before what its provider would give: the pixels
+        // the screen shows, or the whole encoded picture.
+        document.addResource(QTextDocument::ImageResource, QUrl(image.name()), pixels);
+        const bool sized = image.width() > 0 && image.height() > 0;
+        image.setWidth(shown.width());
+        image.setHeight(shown.height());
+        return !sized;
     });
 }
 

@@ -29,6 +29,10 @@ std::unique_ptr<QTextDocument> printed(
 // Scales down every picture larger than limit (in the editor's pixels), keeping its shape.
 void fitPictures(QTextDocument &document, QSizeF limit);
 
+// Gives every picture as many of its own pixels as a device of deviceDpi prints at the picture's
+// size, and never more than it has.
+void printPictures(QTextDocument &document, qreal deviceDpi);
+
 // Calls change on the format of every picture in the document; the formats it answers true for
 // replace the pictures' own.
 void changePictures(QTextDocument &document, const std::function<bool(QTextImageFormat &)> &change);

@@ -28,7 +28,7 @@ const QString style = uR"(body { max-width: 46em; margin: 2em auto; padding: 0 1
 p, li { white-space: pre-wrap; }
 img { max-width: 100%; height: auto; }
 .cover { position: relative; width: 509px; height: 623px; margin: 0 auto 2em;
-  background-repeat: no-repeat; }
+  background-repeat: no-repeat; background-size: 509px 623px; }
 .cover span { position: absolute; white-space: pre; }
 .line a { color: inherit; text-decoration: none; }
 .entry { margin: 2.5em 0; }

@@ -50,6 +50,8 @@ QRectF PageGeometry::column(int page) const
 
 QRectF PageGeometry::footer(int page) const
 {
+    // The whole foot margin, whose middle the number takes, well clear of the column's last line
+    // and of the paper's edge.
     const QRectF text = column(page);
-    return QRectF(text.left(), m_page.height() - m_footerHeight, text.width(), m_footerHeight / 2);
+    return QRectF(text.left(), m_page.height() - m_footerHeight, text.width(), m_footerHeight);
 }

@@ -8,8 +8,12 @@
 #include <QPainter>
 #include <QPalette>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextLayout>
+
+#include <optional>
+#include <utility>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -19,11 +23,14 @@ namespace {
 constexpr qreal entryGapMm = 8;
 // No picture takes more of a column's height than this, so a page always has room for its line.
 constexpr qreal pictureHeightShare = 0.9;
+// A picture that does not fit the rest of a page is set this much smaller at most to end it,
+// rather than leave the page's foot empty; any smaller and it goes to the next page whole.
+constexpr qreal smallestPictureScale = 0.75;
 
 struct LineBox
 {
     QTextLine line;
-    QPointF blockPosition;
+    QTextBlock block;
     qreal top;
     qreal bottom;
 };
@@ -38,11 +45,68 @@ QList<LineBox> lineBoxes(const QTextDocument &document)
         const qreal blockTop = layout->position().y();
         for (int index = 0; index < layout->lineCount(); ++index) {
             const QTextLine line = layout->lineAt(index);
-            boxes.append({ line, layout->position(), blockTop + line.y(),
-                blockTop + line.y() + line.height() });
+            boxes.append({ line, block, blockTop + line.y(), blockTop + line.y() + line.height() });
         }
     }
     return boxes;
+}
+
+// The tallest picture of the line, with where it stands in the document.
+std::optional<std::pair<int, QTextImageFormat>> tallestPicture(const LineBox &box)
+{
+    std::optional<std::pair<int, QTextImageFormat>> tallest;
+    const int start = box.block.position() + box.line.textStart();
+    const int end = start + box.line.textLength();
+    for (auto fragment = box.block.begin(); !fragment.atEnd(); ++fragment) {
+        const QTextFragment piece = fragment.fragment();
+        if (!piece.charFormat().isImageFormat() || piece.position() < start
+            || piece.position() >= end)
+            continue;
+        const QTextImageFormat image = piece.charFormat().toImageFormat();
+        if (!tallest || image.height() > tallest->second.height())
+            tallest = std::pair(piece.position(), image);
+    }
+    return tallest;
+}
+
+// Sets the line's tallest picture smaller so that the line ends room below its top, when that
+// takes no more than a quarter off it; false when it does not.
+bool shrinkPictureInto(QTextDocument &document, const LineBox &box, qreal room)
+{
+    const std::optional<std::pair<int, QTextImageFormat>> picture = tallestPicture(box);
+    // A picture stands on the line's base line: its height is the line's ascent.
+    const qreal shown = box.line.ascent();
+    if (!picture || picture->second.height() <= 0 || shown <= 0)
+        return false;
+    const qreal scale = (shown - (box.bottom - box.top - room)) / shown;
+    if (scale < smallestPictureScale || scale >= 1)
+        return false;
+    QTextImageFormat smaller = picture->second;
+    smaller.setWidth(smaller.width() * scale);
+    smaller.setHeight(smaller.height() * scale);
+    QTextCursor cursor(&document);
+    cursor.setPosition(picture->first);
+    cursor.setPosition(picture->first + 1, QTextCursor::KeepAnchor);
+    cursor.setCharFormat(smaller);
+    return true;
+}
+
+// Goes through the page breaks the lines would take from top down a column of room: the first
+// picture a break would push to the next page is set a little smaller to end the page instead,
+// where that is enough; false when no picture was.
+bool shrinkPictureAtBreak(
+    QTextDocument &document, const QList<LineBox> &lines, qreal room, qreal top)
+{
+    qreal sliceTop = 0;
+    for (const LineBox &line : lines) {
+        if (line.top > sliceTop && top + line.bottom - sliceTop > room) {
+            if (shrinkPictureInto(document, line, room - (top + line.top - sliceTop)))
+                return true;
+            top = 0;
+            sliceTop = line.top;
+        }
+    }
+    return false;
 }
 
 QFont bookFont(qreal points, bool bold = false)
@@ -104,10 +168,20 @@ public:
         const QString number = QString::number(page);
         const qreal numberWidth = metrics.horizontalAdvance(number);
         const QRectF line(column.left(), column.top() + top(index), column.width(), m_lineHeight);
-        const QString shown = metrics.elidedText(
-            text, Qt::ElideRight, line.width() - numberWidth - metrics.averageCharWidth() * 2);
+        const qreal gap = metrics.averageCharWidth();
+        const QString shown
+            = metrics.elidedText(text, Qt::ElideRight, line.width() - numberWidth - gap * 4);
         painter.drawText(line, Qt::AlignLeft | Qt::AlignVCenter, shown);
         painter.drawText(line, Qt::AlignRight | Qt::AlignVCenter, number);
+        // Leader dots from the title to the page number, ending a gap before it so that every
+        // line's dots end in the same column.
+        const qreal dotsRight = line.right() - numberWidth - gap;
+        const qreal room = dotsRight - (line.left() + metrics.horizontalAdvance(shown) + gap);
+        const int dots = int(room / metrics.horizontalAdvance(u'.'));
+        if (dots > 0)
+            painter.drawText(
+                QRectF(line.left(), line.top(), dotsRight - line.left(), line.height()),
+                Qt::AlignRight | Qt::AlignVCenter, QString(dots, u'.'));
     }
 
 private:
@@ -142,8 +216,8 @@ public:
         m_device.newPage();
         ++m_page;
         m_painter.setFont(m_footerFont);
-        m_painter.drawText(
-            m_geometry.footer(m_page), Qt::AlignHCenter | Qt::AlignTop, QString::number(m_page));
+        m_painter.drawText(m_geometry.footer(m_page), Qt::AlignHCenter | Qt::AlignVCenter,
+            QString::number(m_page));
     }
 
     bool end() { return m_painter.end(); }
@@ -242,8 +316,7 @@ std::unique_ptr<QTextDocument> PagedBook::printed(
 int PagedBook::place(
     QTextDocument &document, const PageGeometry &geometry, Flow &flow, Pages *pages)
 {
-    const QList<LineBox> lines = lineBoxes(document);
-    const qreal height = document.size().height();
+    QList<LineBox> lines = lineBoxes(document);
     const qreal room = geometry.columnHeight();
     const auto nextPage = [&] {
         ++flow.page;
@@ -266,15 +339,20 @@ int PagedBook::place(
         // The colour the document's own layout gives text that has none.
         painter.setPen(QPalette().color(QPalette::Text));
         for (qsizetype index = first; index < end; ++index)
-            lines[index].line.draw(&painter, lines[index].blockPosition);
+            lines[index].line.draw(&painter, lines[index].block.layout()->position());
         painter.restore();
     };
 
     const qreal kept = lines.isEmpty()
-        ? height
+        ? document.size().height()
         : lines[qMin<qsizetype>(lines.size(), linesKeptTogether) - 1].bottom;
     if (flow.top > 0 && flow.top + kept > room)
         nextPage();
+    // Each picture is set smaller at most once or twice; the bound only guards against a loop.
+    for (qsizetype tries = lines.size();
+         tries > 0 && shrinkPictureAtBreak(document, lines, room, flow.top); --tries)
+        lines = lineBoxes(document);
+    const qreal height = document.size().height();
     const int start = flow.page;
     qsizetype sliceStart = 0;
     for (qsizetype index = 0; index < lines.size(); ++index) {

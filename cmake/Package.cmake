@@ -3,7 +3,8 @@
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME vellumine)
 set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
-set(CPACK_PACKAGE_CONTACT "Vellumine developers")
+# The same as in packaging/changelog.
+set(CPACK_PACKAGE_CONTACT "Vellumine developers <developers@vellumine.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "desktop diary that looks like a printed book")
 set(CPACK_PACKAGE_DESCRIPTION
   "Vellumine keeps a password-protected diary behind a cover: a reader shaped

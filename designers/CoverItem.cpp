@@ -1,5 +1,6 @@
 #include "designers/CoverItem.h"
 
+#include "appearance/CoverTextSettings.h"
 #include "platform/Prompter.h"
 #include "settings/SettingValue.h"
 #include "settings/SettingsCatalogue.h"
@@ -77,9 +78,10 @@ CoverItem::CoverItem(QLabel &label, QString section)
 CoverItemValues CoverItem::values() const
 {
     const QFont font = m_label->font();
-    return { !m_label->isHidden(), m_label->text(), font.family(), font.pointSizeF(), font.bold(),
-        font.italic(), font.underline(), font.strikeOut(),
-        m_label->palette().color(QPalette::WindowText), m_label->x(), m_label->y() };
+    return { !m_label->isHidden(), m_label->text(), font.family(),
+        CoverTextSettings::chosenPointSize(*m_label), font.bold(), font.italic(), font.underline(),
+        font.strikeOut(), m_label->palette().color(QPalette::WindowText), m_label->x(),
+        m_label->y() };
 }
 
 void CoverItem::rename(const QString &text)
@@ -158,7 +160,7 @@ bool CoverItem::save(const SettingsFile &settings) const
 void CoverItem::setFontProperty(const std::function<void(QFont &)> &change)
 {
     QFont font = m_label->font();
+    font.setPointSizeF(CoverTextSettings::chosenPointSize(*m_label));
     change(font);
-    m_label->setFont(font);
-    m_label->adjustSize();
+    CoverTextSettings::setChosenFont(*m_label, font);
 }

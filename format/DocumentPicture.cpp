@@ -161,6 +161,15 @@ QSize naturalSize(const QByteArray &bytes)
     return size.isValid() ? size : QSize();
 }
 
+QImage pixels(const QByteArray &bytes, QSize atMost)
+{
+    const QImage image = readAsItsKind(bytes, [](QImageReader &reader) { return reader.read(); });
+    if (image.isNull() || (image.width() <= atMost.width() && image.height() <= atMost.height()))
+        return image;
+    return image.scaled(
+        atMost.expandedTo(QSize(1, 1)), Qt::KeepAspectRatio, Qt::SmoothTransformation);
+}
+
 bool insert(QTextCursor &cursor, const QByteArray &bytes, QSizeF displaySize)
 {
     if (!kindOf(bytes) || cursor.document() == nullptr)

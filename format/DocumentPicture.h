@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QImage>
 #include <QList>
 #include <QSizeF>
 #include <QString>
@@ -32,6 +33,10 @@ QString fileExtension(Kind kind);
 
 // The picture's own size in pixels, read from its header only; empty when it cannot be read.
 QSize naturalSize(const QByteArray &bytes);
+
+// The picture's pixels, scaled down smoothly to fit within atMost when it has more; a null image
+// when the bytes cannot be read.
+QImage pixels(const QByteArray &bytes, QSize atMost);
 
 // Inserts the picture at the cursor, shown at displaySize pixels (its own size when empty);
 // returns false and inserts nothing when the bytes are not a PNG, JPEG or GIF picture.

@@ -55,6 +55,10 @@ QString AppPaths::scaledPicture() const
 {
     return userFolder() + u"/btemp"_s;
 }
+QString AppPaths::diaryPlace() const
+{
+    return u"日记数据文件：%1"_s.arg(QDir::toNativeSeparators(database()));
+}
 QString AppPaths::skinFolder() const
 {
     return m_dataFolder + u"/skin"_s;
@@ -83,6 +87,17 @@ QString AppPaths::userFirst(const QString &relativePath) const
         return own;
     const QString installed = m_folder + u'/' + relativePath;
     return QFileInfo::exists(installed) ? installed : own;
+}
+
+QString AppPaths::diaryElsewhereNotice() const
+{
+    if (!isInstalledCopy()
+        || QFileInfo::exists(QDir(m_folder).filePath(QString::fromLatin1(installedCopyMarker)))
+        || QFileInfo::exists(userFolder()))
+        return {};
+    return u"程序文件夹 %1 不能写入，里面也没有日记，所以您的日记保存在这里：\n%2\n"
+           u"“关于”和“数据工具”里的“数据大小”都会显示日记的位置。"_s.arg(
+               QDir::toNativeSeparators(m_folder), QDir::toNativeSeparators(database()));
 }
 
 bool AppPaths::createUserFolder(QString &problem) const

@@ -34,6 +34,8 @@ public:
     QString database() const;
     QString settings() const;
     QString scaledPicture() const;
+    // The line that tells the user where the diary is.
+    QString diaryPlace() const;
 
     // The skin folder the user can write to; skinFolders() lists every folder skins are read
     // from, the user's first.
@@ -43,6 +45,11 @@ public:
     // user's path.
     QString skin(const QString &fileName) const;
     QString sound() const;
+
+    // What the user is told once about a diary kept away from the program: by a program folder
+    // that is not marked as installed but cannot hold the diary, at the start that first makes
+    // the user folder in the data folder. Empty when there is nothing to tell.
+    QString diaryElsewhereNotice() const;
 
     // Creates the user folder with its parents; on failure, problem says so to the user.
     bool createUserFolder(QString &problem) const;

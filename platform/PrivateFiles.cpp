@@ -11,7 +11,20 @@ namespace PrivateFiles {
 
 namespace {
 
-constexpr QFileDevice::Permissions ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+// Only the group's and the others' bits go: a file the user made read-only for themselves stays
+// so, and nothing is written to change a mode that is already private.
+bool keepOwnersBits(const QString &path)
+{
+    struct stat info
+    {
+    };
+    const QByteArray name = QFile::encodeName(path);
+    if (::lstat(name.constData(), &info) != 0)
+        return false;
+    if ((info.st_mode & (S_IRWXG | S_IRWXO)) == 0)
+        return true;
+    return ::chmod(name.constData(), info.st_mode & 07777 & ~(S_IRWXG | S_IRWXO)) == 0;
+}
 
 } // namespace
 
@@ -27,10 +40,10 @@ bool tighten(const QString &userFolder)
     const QDir folder(userFolder);
     if (!folder.exists())
         return true;
-    bool all = QFile::setPermissions(userFolder, ownerOnly | QFileDevice::ExeOwner);
+    bool all = keepOwnersBits(userFolder);
     for (const QFileInfo &file : folder.entryInfoList(QDir::Files | QDir::Hidden | QDir::System)) {
         if (!file.isSymLink())
-            all = QFile::setPermissions(file.filePath(), ownerOnly) && all;
+            all = keepOwnersBits(file.filePath()) && all;
     }
     return all;
 }

@@ -11,7 +11,8 @@ namespace PrivateFiles {
 void protectProcess();
 
 // The user folder and the files in it, made before this protection or by another program,
-// become its user's alone; false when one of them could not be changed.
+// become its user's alone: readable and writable by nobody else, with the owner's own bits as
+// the user left them; false when one of them could not be changed.
 bool tighten(const QString &userFolder);
 
 } // namespace PrivateFiles

@@ -1,6 +1,7 @@
 #include "reader/ContentsPage.h"
 
 #include "appearance/ClickableLabel.h"
+#include "appearance/Contrast.h"
 #include "reader/Marking.h"
 
 #include <QLabel>
@@ -27,10 +28,19 @@ ContentsPage::ContentsPage(QWidget &window, QString leaderText)
     m_notice->setObjectName(u"contentsNotice"_s);
     m_notice->setTextFormat(Qt::PlainText);
     m_notice->setGeometry(m_lines.first()->geometry());
-    QPalette greyed = m_notice->palette();
-    greyed.setColor(QPalette::WindowText, greyed.color(QPalette::Disabled, QPalette::WindowText));
-    m_notice->setPalette(greyed);
     m_notice->hide();
+}
+
+void ContentsPage::setPaper(const QColor &paper)
+{
+    QPalette quiet = m_notice->palette();
+    quiet.setColor(QPalette::WindowText, Contrast::quietInk(paper));
+    m_notice->setPalette(quiet);
+}
+
+QRect ContentsPage::noticeArea() const
+{
+    return m_notice->geometry();
 }
 
 QString ContentsPage::caption(const EntrySummary &entry, const QString &leaderText)

@@ -2,8 +2,10 @@
 
 #include "storage/EntryRecord.h"
 
+#include <QColor>
 #include <QList>
 #include <QObject>
+#include <QRect>
 #include <QString>
 
 class ClickableLabel;
@@ -31,6 +33,9 @@ public:
     // A greyed line in place of the first one that says why the page is empty; it is no entry.
     // An empty text shows none.
     void showNotice(const QString &text);
+    // The notice's grey, quiet but readable on the paper under it.
+    void setPaper(const QColor &paper);
+    QRect noticeArea() const;
     // The entries from line 0 on; the lines below keep what they held.
     void fill(const QList<EntrySummary> &entries);
 

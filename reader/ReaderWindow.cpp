@@ -165,6 +165,7 @@ void ReaderWindow::start()
     QPalette palette = m_searchBox->palette();
     palette.setColor(QPalette::Base, pageColour(Skin::readerColourPoint));
     m_searchBox->setPalette(palette);
+    m_contents->setPaper(pageColour(m_contents->noticeArea().center()));
     chooseFilter(ListLabels::Filter::Frequent);
     loadCategoryLabels();
 }

@@ -26,6 +26,8 @@ packages=(
   dbus-daemon gnome-keyring
   # make package: CPack finds the package's library dependencies with dpkg-shlibdeps
   dpkg-dev file
+  # the package's test: the validators of AppStream data, menu entries, manual pages and packages
+  appstream desktop-file-utils man-db lintian
   # a virtual display to run and look at the program where there is no screen
   xvfb xauth imagemagick xdotool openbox x11-xserver-utils
   # run on a Wayland desktop, and a headless compositor to look at the program there

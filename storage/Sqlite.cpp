@@ -35,6 +35,14 @@ std::pair<quint64, quint64> identityOf(const QByteArray &path)
 
 } // namespace
 
+bool isClosedToWriting(const QString &path)
+{
+    struct stat file
+    {
+    };
+    return ::stat(QFile::encodeName(path).constData(), &file) == 0 && (file.st_mode & S_IWUSR) == 0;
+}
+
 Connection::~Connection()
 {
     if (m_db)
@@ -47,8 +55,10 @@ bool Connection::open(const QString &path, const DatabaseKey &key, bool create)
     // replaced, which costs a reconnection, never a write to a file nobody reads again.
     m_path = QFile::encodeName(path);
     m_file = identityOf(m_path);
-    return start(
-        path.toUtf8(), key, SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0), nullptr);
+    const int access = isClosedToWriting(path)
+        ? SQLITE_OPEN_READONLY
+        : SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
+    return start(path.toUtf8(), key, access, nullptr);
 }
 
 bool Connection::openReadOnly(const QByteArray &name, const DatabaseKey &key, const char *vfs)

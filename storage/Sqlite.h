@@ -18,6 +18,10 @@ namespace Sqlite {
 // Part of the file format: every connection must use the page size the file was made with.
 inline constexpr int pageBytes = 16384;
 
+// Whether the user closed the file to writing: its owner may not write it. Such a file is opened
+// to read only, even by a user the system would let write it anyway.
+bool isClosedToWriting(const QString &path);
+
 struct Failure
 {
     int code = 0; // the engine's primary result code
@@ -33,7 +37,8 @@ public:
     Connection(const Connection &) = delete;
     Connection &operator=(const Connection &) = delete;
 
-    // Opens the file (creating it only when asked) and applies the key and page layout.
+    // Opens the file (creating it only when asked) and applies the key and page layout; a file
+    // closed to writing is opened to read only.
     bool open(const QString &path, const DatabaseKey &key, bool create);
     // Opens a file that vfs, the name of a file system registered with the engine, gives, to
     // read only.

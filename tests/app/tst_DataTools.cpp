@@ -312,7 +312,8 @@ void TestDataTools::dataSize()
             + u"\n\nVellumine数据最大允许2048MB(2GB)\n\n如果仅仅记录文字,那么10MB恐怕够记一辈子了"
               "\n\n加入图片与QQ表情是数据变得庞大的根源。\n\n如果您把Vellumine当成相册使用,"
               "请务必经常查看数据大小。\n\n当数据文件在1500MB左右时,你有两种选择\n\n(1)"
-              "停止加入图片 或者\n\n(2)把另一份Vellumine当成第二册,另起炉灶继续狂加图片"_s);
+              "停止加入图片 或者\n\n(2)把另一份Vellumine当成第二册,另起炉灶继续狂加图片"
+              "\n\n日记数据文件：%1"_s.arg(QDir::toNativeSeparators(program.diary())));
 }
 
 void TestDataTools::dataSizeWithoutDiary()

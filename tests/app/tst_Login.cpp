@@ -26,6 +26,8 @@
 #include <QTest>
 #include <QTextDocument>
 
+#include <sys/stat.h>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
@@ -116,6 +118,12 @@ std::optional<DatabaseKey> protect(Program &program, const QString &password)
     return std::nullopt;
 }
 
+QByteArray contentsOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 // The recovery key dialog on screen, if there is one.
 RecoveryKeyDialog *keyDialog()
 {
@@ -164,6 +172,8 @@ private slots:
     void keyIsMadeWhileTheWindowsGoOn();
     void fullDiskStillOpensTheBookForReading_data();
     void fullDiskStillOpensTheBookForReading();
+    void readOnlyDiaryOpensUnchangedAndSaysSo_data();
+    void readOnlyDiaryOpensUnchangedAndSaysSo();
     void ownPasswordProtectsTheOpenDiary();
     void existingDiaryIsProtectedAtLogin();
     void diaryFromBeforeTheIndexGetsItAtLogin();
@@ -501,6 +511,62 @@ void LoginTest::fullDiskStillOpensTheBookForReading()
         Program::entry(u"20261202090000"_s, u"写不下"_s, u"0"_s));
     QVERIFY(!saved.ok());
     QCOMPARE(saved.error().text(), noRoom);
+}
+
+void LoginTest::readOnlyDiaryOpensUnchangedAndSaysSo_data()
+{
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<int>("mode");
+
+    // Each case holds what a login would otherwise write: the 记住密码 choice changed, the
+    // full-text index to build and, with a password of its own, the encryption under it.
+    QTest::newRow("initial password, 0400") << u"574"_s << 0400;
+    QTest::newRow("own password, 0444") << u"旧的"_s << 0444;
+}
+
+void LoginTest::readOnlyDiaryOpensUnchangedAndSaysSo()
+{
+    QFETCH(QString, password);
+    QFETCH(int, mode);
+    Program program;
+    program.addEntry(u"20261201090000"_s, u"雨夜"_s, u"1"_s);
+    if (password != u"574"_s)
+        QVERIFY(program.context.store().writePassword(password).ok());
+    const QString diary = program.folder.paths().database();
+    {
+        Sqlite::Connection connection;
+        QVERIFY(connection.open(diary, DatabaseKey::builtIn(), false));
+        QVERIFY(connection.execute("DROP TABLE entry_words"));
+    }
+    program.context.store().disconnect();
+    QVERIFY(::chmod(QFile::encodeName(diary).constData(), mode) == 0);
+    const QByteArray before = contentsOf(diary);
+
+    LoginDialog &dialog = program.open();
+    child<QCheckBox>(dialog, u"Check1"_s).setChecked(true);
+    enter(dialog, password);
+
+    QTRY_VERIFY(program.context.windows().reader);
+    QCOMPARE(program.prompter.messages().size(), 1);
+    QVERIFY(program.prompter.messages().first().startsWith(
+        u"日记数据文件“%1”是只读的"_s.arg(QDir::toNativeSeparators(diary))));
+    QWidget &reader = *program.context.windows().reader;
+    QVERIFY(child<ClickableLabel>(reader, u"my(0)"_s).text().contains(u"雨夜"_s));
+    QVERIFY(program.context.store()
+                .listEntries(EntryList::fullText(u"雨夜"_s, SortOrder::Ascending))
+                ->size()
+        == 1);
+    const StoreStatus saved = program.context.store().insertEntry(
+        Program::entry(u"20261202090000"_s, u"写不进"_s, u"0"_s));
+    QVERIFY(!saved.ok());
+    QCOMPARE(saved.error().kind, StoreError::Kind::ReadOnly);
+    program.context.store().disconnect();
+    QCOMPARE(contentsOf(diary), before);
+    struct stat info
+    {
+    };
+    QVERIFY(::stat(QFile::encodeName(diary).constData(), &info) == 0);
+    QCOMPARE(int(info.st_mode & 0777), mode);
 }
 
 void LoginTest::ownPasswordProtectsTheOpenDiary()

@@ -349,6 +349,8 @@ void TestMenuHost::aboutBox()
     QVERIFY(about->isVisible());
     QVERIFY(about->isModal());
     QVERIFY(program.child<QLabel>(about, u"Label1"_s).text().contains(u"5.2"_s));
+    QCOMPARE(program.child<QLabel>(about, u"Label4"_s).text(),
+        u"日记数据文件：%1"_s.arg(QDir::toNativeSeparators(program.context.paths().database())));
     QCOMPARE(about->palette().color(QPalette::Window), reader.pageColour(Skin::readerColourPoint));
     program.child<QPushButton>(about, u"Command1"_s).click();
     QTRY_VERIFY(!program.context.windows().about);

@@ -3,6 +3,7 @@
 #include "app/WriterLauncher.h"
 #include "appearance/BuiltInArt.h"
 #include "appearance/ClickableLabel.h"
+#include "appearance/CoverTextSettings.h"
 #include "appearance/Skin.h"
 #include "appearance/WindowShaper.h"
 #include "settings/SettingsFile.h"
@@ -125,6 +126,8 @@ class StartupTest : public QObject
 private slots:
     void coverWithoutSettingsFileShowsTheDefaults();
     void coverTextsComeFromTheSettingsFile();
+    void longTitleShrinksInsideTheFrame_data();
+    void longTitleShrinksInsideTheFrame();
     void unconvertibleValueKeepsOnlyThatProperty_data();
     void unconvertibleValueKeepsOnlyThatProperty();
     void damagedSettingsFileStillShowsTheCover();
@@ -196,6 +199,42 @@ void StartupTest::coverTextsComeFromTheSettingsFile()
             QPoint(11, 20) }));
     QVERIFY(text(cover, u"Label6"_s).isHidden());
     QVERIFY(!text(cover, u"Label5"_s).isHidden());
+}
+
+void StartupTest::longTitleShrinksInsideTheFrame_data()
+{
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("left");
+    QTest::addColumn<bool>("shrinks");
+
+    QTest::newRow("the default") << u"Vellumine"_s << u"56"_s << false;
+    QTest::newRow("long") << u"二〇二六年的日记：每一天"_s << u"56"_s << true;
+    QTest::newRow("short but far right") << u"我的日记本"_s << u"330"_s << true;
+}
+
+void StartupTest::longTitleShrinksInsideTheFrame()
+{
+    QFETCH(QString, title);
+    QFETCH(QString, left);
+    QFETCH(bool, shrinks);
+    Fixture f;
+    f.set(u"日记"_s, u"名字"_s, title);
+    f.set(u"日记"_s, u"left"_s, left);
+
+    CoverWindow cover(f.context);
+
+    const QLabel &label = text(cover, u"Label2"_s);
+    QCOMPARE(label.text(), title);
+    QVERIFY2(label.geometry().right() < CoverTextSettings::frameRight,
+        qPrintable(QString::number(label.geometry().right())));
+    QCOMPARE(label.font().pointSizeF() < 42, shrinks);
+    // As large as still fits: a step up would run over.
+    if (shrinks) {
+        QFont larger = label.font();
+        larger.setPointSizeF(larger.pointSizeF() + 0.5);
+        QVERIFY(label.x() + QFontMetrics(larger).horizontalAdvance(title)
+            > CoverTextSettings::frameRight - 4);
+    }
 }
 
 void StartupTest::unconvertibleValueKeepsOnlyThatProperty_data()

@@ -1,11 +1,14 @@
 #include "BookFixture.h"
 
+#include "appearance/CoverTextSettings.h"
 #include "book/BookExport.h"
 #include "book/BookSelection.h"
 #include "book/HtmlBook.h"
 #include "book/PdfTextMap.h"
+#include "format/DocumentPicture.h"
 #include "format/Rtf.h"
 #include "platform/Toolkit.h"
+#include "support/TestPictures.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -63,6 +66,28 @@ QStringList pagesOf(const QString &pdf)
     return pages;
 }
 
+struct Image
+{
+    int page;
+    QSize size;
+    int xPpi;
+};
+
+// The pictures of the PDF as pdfimages lists them.
+QList<Image> imagesOf(const QString &pdf)
+{
+    // "page num type width height color comp bpc enc interp object ID x-ppi y-ppi size ratio"
+    QList<Image> images;
+    const QStringList rows = popplerOutput(u"pdfimages"_s, { u"-list"_s, pdf }).split(u'\n');
+    for (const QString &row : rows.mid(2)) {
+        const QStringList columns = row.simplified().split(u' ');
+        if (columns.size() >= 13)
+            images.append({ columns[0].toInt(), QSize(columns[3].toInt(), columns[4].toInt()),
+                columns[12].toInt() });
+    }
+    return images;
+}
+
 // The last line of a page's text.
 QString footOf(const QString &page)
 {
@@ -82,7 +107,13 @@ private slots:
     void pdfHoldsEveryEntryWithItsDateLineInOrder();
     void pdfContentsNameTheRightPages();
     void pdfPicturesFitTheColumn();
+    void pdfPicturesPrintAtTheirOwnResolution_data();
+    void pdfPicturesPrintAtTheirOwnResolution();
+    void pictureNearlyFittingEndsThePage_data();
+    void pictureNearlyFittingEndsThePage();
     void pdfTextHoldsEachLineOnce();
+    void coverTitleEndsInsideTheFrame();
+    void pageNumberKeepsClearOfTheText();
     void cancelLeavesNoFile();
     void unwritableTargetIsToldAndLeavesNoFile_data();
     void unwritableTargetIsToldAndLeavesNoFile();
@@ -95,7 +126,37 @@ private:
         PaperSize paper = PaperSize::A4, const BookProgress &progress = {});
     StoreStatus writeHtml(
         BookFixture &fixture, const QString &target, const BookProgress &progress = {});
+    // An A5 book of one entry: its title 照片, paragraphs of text, then a picture of these pixels
+    // shown at that size in the editor's pixels (empty: its own).
+    StoreStatus writePictureBook(
+        BookFixture &fixture, int paragraphs, QSize pixels, QSizeF shown, const QString &target);
 };
+
+StoreStatus tst_Book::writePictureBook(
+    BookFixture &fixture, int paragraphs, QSize pixels, QSizeF shown, const QString &target)
+{
+    DiaryStore store(fixture.folder.paths().folder() + u"/照片.dbf"_s, DatabaseKey::builtIn());
+    QTextDocument body;
+    QTextCursor cursor(&body);
+    cursor.insertText(u"一张照片"_s);
+    for (int paragraph = 0; paragraph < paragraphs; ++paragraph) {
+        cursor.insertBlock();
+        cursor.insertText(
+            u"今天是平常的一天，写下几句话，记住天气和心情，也记住一路上看见的山和水。"_s);
+    }
+    cursor.insertBlock();
+    if (!DocumentPicture::insert(cursor, TestPictures::encoded("JPEG", pixels), shown))
+        return StoreError { StoreError::Kind::Failed, target, u"no picture"_s };
+    cursor.insertBlock();
+    cursor.insertText(u"照片之后"_s);
+    const StoreStatus stored = store.insertEntry({ Rtf::write(body), u"2026年12月12日"_s,
+        u"10:00:00"_s, u"晴"_s, u"照片"_s, u"20261212100000"_s, QString(), u"0"_s });
+    if (!stored)
+        return stored;
+    const BookSelection selection(store, scopeOf(BookScope::Kind::All));
+    const BookCover cover = fixture.cover();
+    return BookExport::writePdf({ store, selection, cover, u"……"_s }, PaperSize::A5, target, {});
+}
 
 void tst_Book::initTestCase()
 {
@@ -208,10 +269,11 @@ void tst_Book::pdfContentsNameTheRightPages()
 
     QList<int> startPages;
     for (const BookFixture::Entry &entry : BookFixture::entries()) {
-        const QRegularExpressionMatch line = QRegularExpression(
-            QRegularExpression::escape(entry.date + u"……"_s + entry.title) + u"\\s+(\\d+)\\s*$"_s,
-            QRegularExpression::MultilineOption)
-                                                 .match(contents);
+        const QRegularExpressionMatch line
+            = QRegularExpression(QRegularExpression::escape(entry.date + u"……"_s + entry.title)
+                    + u"\\s*\\.{3,}\\s*(\\d+)\\s*$"_s,
+                QRegularExpression::MultilineOption)
+                  .match(contents);
         QVERIFY2(line.hasMatch(), qPrintable(entry.title));
         const int page = line.captured(1).toInt();
         QVERIFY(page >= 3 && page <= pages.size());
@@ -241,39 +303,136 @@ void tst_Book::pdfPicturesFitTheColumn()
     const QString pdf = fixture.folder.paths().folder() + u"/日记.pdf"_s;
     QVERIFY(writeBook(fixture, scopeOf(BookScope::Kind::All), pdf, PaperSize::A5).ok());
 
-    // "page num type width height color comp bpc enc interp object ID x-ppi y-ppi size ratio"
-    struct Image
-    {
-        int page;
-        QSize size;
-        int xPpi;
-    };
-    QList<Image> images;
-    const QStringList rows = popplerOutput(u"pdfimages"_s, { u"-list"_s, pdf }).split(u'\n');
-    for (const QString &row : rows.mid(2)) {
-        const QStringList columns = row.simplified().split(u' ');
-        if (columns.size() >= 13)
-            images.append({ columns[0].toInt(), QSize(columns[3].toInt(), columns[4].toInt()),
-                columns[12].toInt() });
-    }
+    const QList<Image> images = imagesOf(pdf);
     const auto imageOf = [&](QSize size) {
         const auto found = std::find_if(images.cbegin(), images.cend(),
             [size](const Image &image) { return image.size == size; });
         return found == images.cend() ? std::optional<Image>() : std::optional<Image>(*found);
     };
-    const std::optional<Image> cover = imageOf(QSize(509, 623));
+    // The cover in the densest pixels its skin has, its texts as text.
+    const std::optional<Image> cover = imageOf(QSize(1018, 1246));
     QVERIFY(cover);
     QCOMPARE(cover->page, 1);
-    const std::optional<Image> picture = imageOf(BookFixture::pictureSize);
+    QVERIFY(pagesOf(pdf).first().contains(fixture.cover().title()));
+    // 1600 × 400 pixels over the column: what 300 dpi needs of them.
+    const std::optional<Image> picture = imageOf(QSize(1370, 342));
     QVERIFY(picture);
     // A5 less the binding and the outer margin: 116 mm.
     QVERIFY(picture->xPpi > 0);
-    QVERIFY2(BookFixture::pictureSize.width() * 25.4 / picture->xPpi <= 116.5,
+    QVERIFY2(picture->size.width() * 25.4 / picture->xPpi <= 116.5,
         qPrintable(QString::number(picture->xPpi)));
     // The emoticon's first frame, a single pixel shown at 30 × 30.
     const std::optional<Image> emoticon = imageOf(QSize(1, 1));
     QVERIFY(emoticon);
     QVERIFY(emoticon->page > picture->page);
+}
+
+void tst_Book::pdfPicturesPrintAtTheirOwnResolution_data()
+{
+    QTest::addColumn<QSize>("pixels");
+    QTest::addColumn<QSizeF>("shown"); // in the editor's pixels; empty: its own size
+    QTest::addColumn<QSize>("expected");
+
+    // 400 × 200 editor pixels print 4.17 inches wide: 1250 pixels at 300 dpi.
+    QTest::newRow("photo shown smaller")
+        << QSize(3000, 1500) << QSizeF(400, 200) << QSize(1250, 625);
+    // Wider than A5's 116 mm column, which takes 1370 pixels at 300 dpi.
+    QTest::newRow("photo wider than the page") << QSize(4000, 1000) << QSizeF() << QSize(1370, 342);
+    // No more pixels than it has, however large it prints.
+    QTest::newRow("small picture") << QSize(120, 60) << QSizeF() << QSize(120, 60);
+    QTest::newRow("small picture shown larger")
+        << QSize(120, 60) << QSizeF(360, 180) << QSize(120, 60);
+}
+
+void tst_Book::pdfPicturesPrintAtTheirOwnResolution()
+{
+    QFETCH(QSize, pixels);
+    QFETCH(QSizeF, shown);
+    QFETCH(QSize, expected);
+    BookFixture fixture;
+    const QString pdf = fixture.folder.paths().folder() + u"/照片.pdf"_s;
+    QVERIFY(writePictureBook(fixture, 0, pixels, shown, pdf).ok());
+
+    const QList<Image> images = imagesOf(pdf);
+    const auto picture = std::find_if(
+        images.cbegin(), images.cend(), [](const Image &image) { return image.page > 1; });
+    QVERIFY(picture != images.cend());
+    QVERIFY2(qAbs(picture->size.width() - expected.width()) <= 2
+            && qAbs(picture->size.height() - expected.height()) <= 2,
+        qPrintable(u"%1×%2"_s.arg(picture->size.width()).arg(picture->size.height())));
+}
+
+void tst_Book::coverTitleEndsInsideTheFrame()
+{
+    BookFixture fixture;
+    const QString title = u"二〇二六年的日记：每一天"_s;
+    QVERIFY(fixture.settings.write(u"日记"_s, u"名字"_s, title));
+    const BookCover cover = fixture.cover();
+    QCOMPARE(cover.title(), title);
+    const BookCover::Text &text = cover.texts().first();
+    QVERIFY(text.font.pointSizeF() < 42);
+    QVERIFY(text.position.x() + QFontMetricsF(text.font).horizontalAdvance(title)
+        < CoverTextSettings::frameRight);
+}
+
+void tst_Book::pageNumberKeepsClearOfTheText()
+{
+    BookFixture fixture;
+    const QString pdf = fixture.folder.paths().folder() + u"/日记.pdf"_s;
+    QVERIFY(writeBook(fixture, scopeOf(BookScope::Kind::All), pdf, PaperSize::A5).ok());
+
+    // Each word with its box, in points from the page's top; the page number is a page's last.
+    const QString boxes = popplerOutput(u"pdftotext"_s, { u"-bbox"_s, pdf, u"-"_s });
+    const QRegularExpression word(
+        u"<word xMin=\"[\\d.]+\" yMin=\"([\\d.]+)\" xMax=\"[\\d.]+\" yMax=\"([\\d.]+)\">([^<]*)</word>"_s);
+    qreal closest = 1000;
+    const QStringList pages = boxes.split(u"<page "_s).mid(2);
+    QVERIFY(pages.size() > 4);
+    for (const QString &page : pages) {
+        QList<QRegularExpressionMatch> words;
+        for (const QRegularExpressionMatch &match : word.globalMatch(page))
+            words.append(match);
+        QVERIFY(words.size() > 1);
+        const QRegularExpressionMatch number = words.takeLast();
+        QVERIFY2(number.captured(3).toInt() > 1, qPrintable(number.captured(3)));
+        qreal textBottom = 0;
+        for (const QRegularExpressionMatch &other : std::as_const(words))
+            textBottom = qMax(textBottom, other.captured(2).toDouble());
+        closest = qMin(closest, number.captured(1).toDouble() - textBottom);
+    }
+    // At least 4 mm between the lowest line and the page number on every page.
+    QVERIFY2(closest >= 4 / 25.4 * 72, qPrintable(QString::number(closest)));
+}
+
+void tst_Book::pictureNearlyFittingEndsThePage_data()
+{
+    QTest::addColumn<int>("paragraphs");
+    QTest::addColumn<bool>("onTheTitlesPage");
+
+    // 159 mm tall, the most a picture takes of A5's 177 mm column, under the title's 25 mm: set
+    // a twentieth smaller, it ends the first page.
+    QTest::newRow("a little too tall") << 0 << true;
+    // Under half a page of text it would lose more than a quarter: it takes the next page.
+    QTest::newRow("half a page left") << 8 << false;
+}
+
+void tst_Book::pictureNearlyFittingEndsThePage()
+{
+    QFETCH(int, paragraphs);
+    QFETCH(bool, onTheTitlesPage);
+    BookFixture fixture;
+    const QString pdf = fixture.folder.paths().folder() + u"/照片.pdf"_s;
+    QVERIFY(writePictureBook(fixture, paragraphs, QSize(300, 600), QSizeF(300, 600), pdf).ok());
+
+    const QStringList pages = pagesOf(pdf);
+    const QList<Image> images = imagesOf(pdf);
+    const auto picture = std::find_if(
+        images.cbegin(), images.cend(), [](const Image &image) { return image.page > 1; });
+    QVERIFY(picture != images.cend());
+    QCOMPARE(picture->page, onTheTitlesPage ? 3 : 4);
+    QVERIFY(pages[2].contains(u"照片"_s));
+    // The text after the picture follows it.
+    QVERIFY(pages.last().contains(u"照片之后"_s));
 }
 
 void tst_Book::pdfTextHoldsEachLineOnce()

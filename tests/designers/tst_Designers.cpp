@@ -137,6 +137,7 @@ private slots:
     void restore();
     void restoreAllWithoutSaveLeavesStoredState();
     void saveWritesElevenKeysInOrder();
+    void shrunkTitleKeepsItsChosenSize();
 
     void leaderConfirmedReloadsReader_data();
     void leaderConfirmedReloadsReader();
@@ -375,6 +376,18 @@ void TestDesigners::saveWritesElevenKeysInOrder()
     program.reopenCover();
     QVERIFY(program.text(u"Label2"_s).isHidden());
     QCOMPARE(program.text(u"Label1"_s).x(), 340);
+}
+
+// The cover shows a long title smaller; the designer shows and saves the size the user chose.
+void TestDesigners::shrunkTitleKeepsItsChosenSize()
+{
+    CoverProgram program;
+    QVERIFY(SettingsFile(program.context.paths().settings())
+                .write(u"日记"_s, u"名字"_s, u"二〇二六年的日记：每一天"_s));
+    program.reopenCover();
+    QVERIFY(program.text(u"Label2"_s).font().pointSizeF() < 42);
+    program.click(u"Command10"_s);
+    QCOMPARE(program.stored(u"日记"_s, u"大小"_s), u"42"_s);
 }
 
 void TestDesigners::leaderConfirmedReloadsReader_data()

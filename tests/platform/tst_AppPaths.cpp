@@ -170,17 +170,25 @@ void AppPathsTest::runningSystemDecidesWhetherInstalled_data()
     QTest::addColumn<QString>("diary");
     QTest::addColumn<bool>("expectInstalled");
     QTest::addColumn<bool>("expectUsable");
+    QTest::addColumn<bool>("toldBefore");
+    QTest::addColumn<bool>("expectTold");
 
-    QTest::newRow("writable folder: portable") << false << false << QString() << false << true;
-    QTest::newRow("marked folder: installed") << true << false << QString() << true << true;
-    QTest::newRow("read-only folder: installed") << false << true << QString() << true << true;
+    QTest::newRow("writable folder: portable")
+        << false << false << QString() << false << true << false << false;
+    QTest::newRow("marked folder: installed")
+        << true << false << QString() << true << true << false << false;
+    // A portable copy that keeps its diary elsewhere says where, once.
+    QTest::newRow("read-only folder: installed, told")
+        << false << true << QString() << true << true << false << true;
+    QTest::newRow("read-only folder: installed, told before")
+        << false << true << QString() << true << true << true << false;
     QTest::newRow("read-only folder with a diary: the diary is used")
-        << false << true << u"writable"_s << false << true;
+        << false << true << u"writable"_s << false << true << false << false;
     // Said at start-up rather than a second, empty diary made elsewhere.
     QTest::newRow("diary in a read-only user folder: reported")
-        << false << true << u"read-only"_s << false << false;
+        << false << true << u"read-only"_s << false << false << false << false;
     QTest::newRow("diary in a read-only user folder of a writable copy: reported")
-        << false << false << u"read-only"_s << false << false;
+        << false << false << u"read-only"_s << false << false << false << false;
 }
 
 void AppPathsTest::runningSystemDecidesWhetherInstalled()
@@ -190,9 +198,13 @@ void AppPathsTest::runningSystemDecidesWhetherInstalled()
     QFETCH(QString, diary);
     QFETCH(bool, expectInstalled);
     QFETCH(bool, expectUsable);
+    QFETCH(bool, toldBefore);
+    QFETCH(bool, expectTold);
 
     QTemporaryDir data;
     const ScopedVariable dataHome("XDG_DATA_HOME", data.path().toUtf8());
+    if (toldBefore)
+        QVERIFY(QDir().mkpath(data.filePath(u"vellumine/user"_s)));
     QTemporaryDir program;
     const QString portableUser = program.filePath(u"user"_s);
     if (marked)
@@ -209,8 +221,10 @@ void AppPathsTest::runningSystemDecidesWhetherInstalled()
         QSKIP("this user may write to every folder");
 
     const AppPaths paths = AppPaths::forProgramIn(program.path());
+    const QString notice = paths.diaryElsewhereNotice();
     QString problem;
     const bool usable = paths.prepareUserFolder(problem);
+    QCOMPARE(paths.diaryElsewhereNotice(), QString());
 
     QCOMPARE(paths.isInstalledCopy(), expectInstalled);
     QCOMPARE(paths.folder(), program.path());
@@ -221,6 +235,10 @@ void AppPathsTest::runningSystemDecidesWhetherInstalled()
         QVERIFY2(problem.contains(portableUser), qPrintable(problem));
         QVERIFY2(problem.contains(u"没有写入它的权限"_s), qPrintable(problem));
     }
+    QCOMPARE(!notice.isEmpty(), expectTold);
+    if (expectTold)
+        QVERIFY2(notice.contains(paths.database()) && notice.contains(program.path()),
+            qPrintable(notice));
     // No second diary, nor its folder, behind the user's back.
     QCOMPARE(QFileInfo::exists(data.filePath(u"vellumine"_s)), expectInstalled);
 }

@@ -35,33 +35,56 @@ class PrivateFilesTest : public QObject
     Q_OBJECT
 
 private slots:
+    void olderFilesAreTightened_data();
     void olderFilesAreTightened();
     void whatTheProgramMakesIsTheUsersAlone();
 };
 
+void PrivateFilesTest::olderFilesAreTightened_data()
+{
+    QTest::addColumn<int>("folderMode");
+    QTest::addColumn<int>("fileMode");
+    QTest::addColumn<int>("folderAfter");
+    QTest::addColumn<int>("fileAfter");
+    QTest::newRow("readable by all") << 0755 << 0644 << 0700 << 0600;
+    QTest::newRow("group may write") << 0775 << 0664 << 0700 << 0600;
+    QTest::newRow("already private") << 0700 << 0600 << 0700 << 0600;
+    // What the user made read-only for themselves stays read-only.
+    QTest::newRow("read-only for all") << 0755 << 0444 << 0700 << 0400;
+    QTest::newRow("read-only for the owner") << 0700 << 0400 << 0700 << 0400;
+    QTest::newRow("folder closed to writing") << 0555 << 0644 << 0500 << 0600;
+}
+
 void PrivateFilesTest::olderFilesAreTightened()
 {
+    QFETCH(int, folderMode);
+    QFETCH(int, fileMode);
+    QFETCH(int, folderAfter);
+    QFETCH(int, fileAfter);
     QTemporaryDir root;
     const QString user = root.filePath(u"user"_s);
     QVERIFY(QDir().mkpath(user));
-    for (const QString &name : { u"user.dbf"_s, u"user.ini"_s, u".hidden"_s }) {
+    const QStringList names = { u"user.dbf"_s, u"user.ini"_s, u".hidden"_s };
+    for (const QString &name : names) {
         QFile file(user + u'/' + name);
         QVERIFY(file.open(QIODevice::WriteOnly));
     }
     const QString elsewhere = root.filePath(u"shared.txt"_s);
     QVERIFY(QFile(elsewhere).open(QIODevice::WriteOnly));
     QVERIFY(QFile::link(elsewhere, user + u"/link"_s));
-    for (const QString &path :
-        { user, user + u"/user.dbf"_s, user + u"/user.ini"_s, user + u"/.hidden"_s, elsewhere })
-        QVERIFY(::chmod(QFile::encodeName(path).constData(), path == user ? 0755 : 0644) == 0);
+    for (const QString &name : names)
+        QVERIFY(::chmod(QFile::encodeName(user + u'/' + name).constData(), fileMode) == 0);
+    QVERIFY(::chmod(QFile::encodeName(elsewhere).constData(), 0644) == 0);
+    QVERIFY(::chmod(QFile::encodeName(user).constData(), folderMode) == 0);
 
     QVERIFY(PrivateFiles::tighten(user));
-    QCOMPARE(modeOf(user), 0700);
-    for (const QString &name : { u"user.dbf"_s, u"user.ini"_s, u".hidden"_s })
-        QCOMPARE(modeOf(user + u'/' + name), 0600);
+    QCOMPARE(modeOf(user), folderAfter);
+    for (const QString &name : names)
+        QCOMPARE(modeOf(user + u'/' + name), fileAfter);
     // A link is not followed out of the folder.
     QCOMPARE(modeOf(elsewhere), 0644);
     QVERIFY(PrivateFiles::tighten(root.filePath(u"missing"_s)));
+    QVERIFY(::chmod(QFile::encodeName(user).constData(), 0700) == 0);
 }
 
 void PrivateFilesTest::whatTheProgramMakesIsTheUsersAlone()

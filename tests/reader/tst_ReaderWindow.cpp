@@ -1,6 +1,7 @@
 #include "app/AppContext.h"
 #include "app/ReaderLauncher.h"
 #include "appearance/ClickableLabel.h"
+#include "appearance/Contrast.h"
 #include "appearance/Skin.h"
 #include "format/Rtf.h"
 #include "platform/RichTextBox.h"
@@ -63,6 +64,18 @@ public:
     Fixture()
         : store(folder.paths().database(), DatabaseKey::builtIn())
     { }
+
+    // A background skin of one colour, chosen in the settings file.
+    void useBackground(const QColor &colour)
+    {
+        QImage skin(980, 635, QImage::Format_RGB32);
+        skin.fill(colour);
+        QVERIFY(QDir().mkpath(folder.paths().skinFolder()));
+        QVERIFY(skin.save(folder.paths().skin(u"纸.Bskin"_s), "PNG"));
+        QVERIFY(SettingsFile(folder.paths().settings())
+                    .write(SettingsCatalogue::Section::skin, SettingsCatalogue::Key::background,
+                        u"纸.Bskin"_s));
+    }
 
     // Entries for days 1..count of 2026, one a day at noon, all marked 常用 unless said.
     void addEntries(
@@ -201,6 +214,8 @@ private slots:
     void entryLabelsCrossContentsPages();
     void failingDiaryIsToldOnce();
     void skinFromTheSettings();
+    void emptyNoticeReadsOnAnyPaper_data();
+    void emptyNoticeReadsOnAnyPaper();
     void damagedBodyStillShows();
     void leavingTheWindow();
     void menusAreAskedForBySignal();
@@ -1220,17 +1235,42 @@ void TestReaderWindow::failingDiaryIsToldOnce()
 void TestReaderWindow::skinFromTheSettings()
 {
     Fixture f;
-    QImage skin(980, 635, QImage::Format_RGB32);
-    skin.fill(QColor(10, 120, 200));
-    QVERIFY(QDir().mkpath(f.folder.paths().skinFolder()));
-    QVERIFY(skin.save(f.folder.paths().skin(u"蓝.Bskin"_s), "PNG"));
-    QVERIFY(SettingsFile(f.folder.paths().settings())
-                .write(SettingsCatalogue::Section::skin, SettingsCatalogue::Key::background,
-                    u"蓝.Bskin"_s));
+    f.useBackground(QColor(10, 120, 200));
     ReaderWindow &reader = f.open();
     QCOMPARE(reader.picture().pixelColor(400, 300), QColor(10, 120, 200));
     QCOMPARE(reader.findChild<QLineEdit *>(u"Text1"_s)->palette().color(QPalette::Base),
         QColor(10, 120, 200));
+}
+
+void TestReaderWindow::emptyNoticeReadsOnAnyPaper_data()
+{
+    QTest::addColumn<QColor>("paper"); // invalid: the shipped skin
+
+    QTest::newRow("shipped skin") << QColor();
+    QTest::newRow("cream") << QColor(245, 238, 220);
+    QTest::newRow("mid grey") << QColor(128, 128, 128);
+    QTest::newRow("blue") << QColor(10, 120, 200);
+    QTest::newRow("ink black") << QColor(20, 20, 28);
+}
+
+void TestReaderWindow::emptyNoticeReadsOnAnyPaper()
+{
+    QFETCH(QColor, paper);
+    Fixture f;
+    f.addEntry(1, u"西湖"_s, QString(), u"1"_s);
+    if (paper.isValid())
+        f.useBackground(paper);
+    ReaderWindow &reader = f.open();
+    const auto *notice = reader.findChild<QLabel *>(u"contentsNotice"_s);
+    for (const QString &list : { u"Label3"_s, u"Label9(3)"_s }) {
+        reader.findChild<QLineEdit *>(u"Text1"_s)->setText(u"雷峰塔"_s);
+        f.click(list);
+        QVERIFY(!notice->isHidden());
+        const QColor under = reader.picture().pixelColor(notice->geometry().center());
+        const qreal contrast
+            = Contrast::ratio(notice->palette().color(QPalette::WindowText), under);
+        QVERIFY2(contrast >= 4.5, qPrintable(QString::number(contrast)));
+    }
 }
 
 void TestReaderWindow::damagedBodyStillShows()
