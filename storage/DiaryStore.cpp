@@ -26,6 +26,14 @@ using Sqlite::Transaction;
 
 namespace {
 
+// A row just written goes into the full-text index and the entries' sizes, as far as the diary
+// has them.
+bool noteWritten(Sqlite::Connection &connection, const FullTextIndex::Tables &tables, qint64 id)
+{
+    return (!tables.words || FullTextIndex::add(connection, id))
+        && (!tables.sizes || EntrySizes::count(connection, id));
+}
+
 // Unused slots after the last name are written as the empty text.
 void bindCategories(Statement &statement, const QStringList &names)
 {
@@ -294,12 +302,9 @@ StoreResult<qint64> DiaryStore::changeEntry(
     const qint64 changed = op.changes();
     if (kind == EntryChange::Insert)
         id = sqlite3_last_insert_rowid(connection.handle());
-    if (indexed && id && changed > 0 && kind != EntryChange::Delete
-        && !FullTextIndex::add(connection, *id))
-        return op.error();
-    if (tables.sizes && id && changed > 0
-        && !(kind == EntryChange::Delete ? EntrySizes::remove(connection, *id)
-                                         : EntrySizes::count(connection, *id)))
+    if (id && changed > 0
+        && !(kind == EntryChange::Delete ? !tables.sizes || EntrySizes::remove(connection, *id)
+                                         : noteWritten(connection, tables, *id)))
         return op.error();
     if (!op.commit())
         return op.error();
@@ -527,7 +532,7 @@ StoreStatus DiaryStore::insertEntries(const QStringList &categories,
     if (op.changes() == 0)
         return missingRow(u"book4"_s);
     Sqlite::Connection &connection = op.connection();
-    const bool indexed = FullTextIndex::tables(connection).words;
+    const FullTextIndex::Tables tables = FullTextIndex::tables(connection);
     op.runs(QueryCatalogue::insertEntry);
     Statement find(connection, QueryCatalogue::selectEntryId);
     Statement insert(connection, QueryCatalogue::insertEntry);
@@ -547,8 +552,7 @@ StoreStatus DiaryStore::insertEntries(const QStringList &categories,
         bindEntry(insert.reset(), *entry);
         if (!insert.run())
             return op.error();
-        if (indexed
-            && !FullTextIndex::add(connection, sqlite3_last_insert_rowid(connection.handle())))
+        if (!noteWritten(connection, tables, sqlite3_last_insert_rowid(connection.handle())))
             return op.error();
     }
     if (stopped())

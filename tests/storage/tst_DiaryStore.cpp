@@ -14,6 +14,8 @@
 #include <QRandomGenerator>
 #include <QTest>
 
+#include <utility>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
@@ -416,6 +418,17 @@ void DiaryStoreTest::charactersPerMonthFollowTheEntries()
     QVERIFY(*store().deleteEntry(u"20241231235959"_s));
     expected[2] = 17;
     expected[11] = 0;
+    QCOMPARE(store().charactersPerMonth(2024)->value(), expected);
+
+    // Entries brought in together are counted as those saved one by one.
+    bool given = false;
+    const auto imported = [&given]() -> std::optional<EntryRecord> {
+        if (std::exchange(given, true))
+            return std::nullopt;
+        return entry(u"20240710080000"_s);
+    };
+    QVERIFY(store().insertEntries(*store().readCategories(), imported, [] { return false; }).ok());
+    expected[6] = 14;
     QCOMPARE(store().charactersPerMonth(2024)->value(), expected);
 
     {

@@ -462,7 +462,7 @@ void TestTransfer::roundTrip()
     Diary copy;
     const ImportSource *reader = ImportSources::recognise(folder);
     QVERIFY(reader);
-    const ImportReport report = import(copy, reader->read(folder));
+    const ImportReport report = import(copy, reader->read(folder, {}));
     QCOMPARE(reasons(report.problems), QStringList());
     QCOMPARE(copy.keys(), source.keys());
     for (const EntryRecord &original : entries) {
