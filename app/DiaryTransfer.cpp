@@ -76,6 +76,7 @@ void write(AppContext &context, QWidget &owner, std::shared_ptr<DiaryImport> imp
             }
             CategoryLauncher::refreshCategories(context);
             prompter.message(DiaryImport::reportText(*report));
+            context.autoBackup().diaryChanged();
         });
 }
 

@@ -1,3 +1,4 @@
+#include "app/AutoBackup.h"
 #include "app/MenuHost.h"
 #include "support/TestPictures.h"
 #include "support/TestProgram.h"
@@ -55,6 +56,7 @@ class TestDiaryTransfer : public QObject
 private slots:
     void importShowsWhatComesAndReports();
     void cancelLeavesDiary();
+    void importIsBackedUp();
     void unknownSource();
     void exportAll();
 };
@@ -122,6 +124,22 @@ void TestDiaryTransfer::cancelLeavesDiary()
     QCOMPARE(program.keys(), QStringList { u"20261212100000"_s });
     QCOMPARE(*program.context.store().readCategories(), categories);
     QCOMPARE(program.prompter.messages(), QStringList());
+}
+
+// A diary brought in is as much worth keeping as a day's writing: the import starts the day's
+// automatic backup as a save does.
+void TestDiaryTransfer::importIsBackedUp()
+{
+    Program program;
+    program.context.autoBackup().setEnabled(true);
+    program.context.openDiary(DatabaseKey::builtIn());
+    program.write(u"days/2025-01-02.txt"_s, "新年");
+    program.prompter.queueChoice(0);
+    program.prompter.queueFolder(program.outside(u"days"_s));
+    program.prompter.queueAnswer(true);
+    program.host->trigger(u"menu1154"_s);
+    QTRY_COMPARE_WITH_TIMEOUT(program.context.autoBackup().store().list().size(), 1, 60'000);
+    QCOMPARE(program.context.autoBackup().store().list().first().entries, 2);
 }
 
 void TestDiaryTransfer::unknownSource()
