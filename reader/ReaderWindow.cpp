@@ -128,7 +128,8 @@ void ReaderWindow::setupSearch()
     ClickableLabel *everywhere = commandLabel(u"Label3"_s, u"全文"_s, { 236, 556, 36, 18 });
     everywhere->setToolTip(u"在日记的正文、标题、日期和天气里搜索"_s);
     connect(everywhere, &ClickableLabel::clicked, this, &ReaderWindow::searchEverywhere);
-    connect(m_searchBox, &QLineEdit::returnPressed, this, [this] { (this->*m_lastSearch)(); });
+    connect(m_searchBox, &QLineEdit::returnPressed, this,
+        [this] { m_searchedEverywhere ? searchEverywhere() : search(); });
 }
 
 // 日历 sits beside the searches, the other way of finding an entry by what the user remembers.
@@ -270,13 +271,13 @@ void ReaderWindow::chooseDay(const QDate &date)
 
 void ReaderWindow::search()
 {
-    m_lastSearch = &ReaderWindow::search;
+    m_searchedEverywhere = false;
     searchFor(EntryList::search, Failure::Quiet);
 }
 
 void ReaderWindow::searchEverywhere()
 {
-    m_lastSearch = &ReaderWindow::searchEverywhere;
+    m_searchedEverywhere = true;
     searchFor(EntryList::fullText, Failure::Report);
 }
 

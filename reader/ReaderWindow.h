@@ -100,7 +100,7 @@ private:
     YearPage *m_yearPage = nullptr;
     QLineEdit *m_searchBox = nullptr;
     // What Enter in the search box runs: the search the user ran last, 搜索 until 全文 is used.
-    void (ReaderWindow::*m_lastSearch)() = &ReaderWindow::search;
+    bool m_searchedEverywhere = false;
     QLabel *m_contentsNumber = nullptr; // Label4
     QLabel *m_entryNumber = nullptr; // Label12
 };
