@@ -23,6 +23,7 @@ constexpr int rowHeight = 13;
 constexpr int chartTop = 236;
 constexpr int chartHeight = 90;
 constexpr int shades = 4;
+constexpr qreal barAlpha = 0.55;
 
 } // namespace
 
@@ -124,25 +125,19 @@ void YearPage::paintEvent(QPaintEvent *event)
 {
     PaperPage::paintEvent(event);
     QPainter painter(this);
-    const QColor ink = palette().color(QPalette::WindowText);
-    const auto faded = [&ink](qreal alpha) {
-        QColor colour = ink;
-        colour.setAlphaF(float(alpha));
-        return colour;
-    };
     QFont small = font();
     small.setPointSizeF(font().pointSizeF() * 0.8);
     painter.setFont(small);
     for (int month = 1; month <= 12; ++month) {
         const int top = mapTop + (month - 1) * rowHeight;
-        painter.setPen(ink);
+        painter.setPen(ink());
         painter.drawText(QRect(0, top - 2, mapLeft - 4, rowHeight),
             Qt::AlignRight | Qt::AlignVCenter, u"%1月"_s.arg(month));
         for (int day = 1; day <= QDate(m_year, month, 1).daysInMonth(); ++day) {
             const QDate date(m_year, month, day);
             const int level = shade(m_counts.value(date));
-            painter.setPen(level == 0 ? faded(0.25) : Qt::NoPen);
-            painter.setBrush(level == 0 ? QBrush(Qt::NoBrush) : QBrush(faded(0.2 * level + 0.1)));
+            painter.setPen(level == 0 ? ink(0.25) : Qt::NoPen);
+            painter.setBrush(level == 0 ? QBrush(Qt::NoBrush) : QBrush(ink(0.2 * level + 0.1)));
             painter.drawRect(QRectF(dayRect(date)).adjusted(0.5, 0.5, -0.5, -0.5));
         }
     }
@@ -160,16 +155,16 @@ void YearPage::paintEvent(QPaintEvent *event)
         const int left = mapLeft + month * 26;
         const int height = most > 0 ? entries * chartHeight / most : 0;
         painter.setPen(Qt::NoPen);
-        painter.setBrush(faded(0.55));
+        painter.setBrush(ink(barAlpha));
         painter.drawRect(left + 3, chartTop + chartHeight - height, 16, height);
-        painter.setPen(ink);
+        painter.setPen(ink());
         if (entries > 0)
             painter.drawText(QRect(left - 4, chartTop + chartHeight - height - 14, 30, 12),
                 Qt::AlignCenter, QString::number(entries));
         painter.drawText(QRect(left - 4, chartTop + chartHeight + 4, 30, 12), Qt::AlignCenter,
             u"%1月"_s.arg(month + 1));
     }
-    painter.setPen(faded(0.35));
+    painter.setPen(ink(0.35));
     painter.drawLine(mapLeft, chartTop + chartHeight, mapLeft + 12 * 26, chartTop + chartHeight);
     paintCharacters(painter);
 }
@@ -196,17 +191,21 @@ void YearPage::paintCharacters(QPainter &painter) const
         painter.drawEllipse(point, 1.8, 1.8);
 
     const int legendTop = chartTop - 34;
-    const QColor ink = palette().color(QPalette::WindowText);
     painter.setPen(Qt::NoPen);
-    QColor bar = ink;
-    bar.setAlphaF(0.55F);
-    painter.setBrush(bar);
+    painter.setBrush(ink(barAlpha));
     painter.drawRect(QRectF(230, legendTop + 3, 8, 8));
     painter.setPen(QPen(Marking::red, 1.2));
     painter.drawLine(QPointF(286, legendTop + 7), QPointF(300, legendTop + 7));
-    painter.setPen(ink);
+    painter.setPen(ink());
     painter.drawText(QRect(241, legendTop, 40, 14), Qt::AlignLeft | Qt::AlignVCenter, u"篇数"_s);
     painter.drawText(QRect(303, legendTop, 40, 14), Qt::AlignLeft | Qt::AlignVCenter, u"字数"_s);
+}
+
+QColor YearPage::ink(qreal alpha) const
+{
+    QColor colour = palette().color(QPalette::WindowText);
+    colour.setAlphaF(float(alpha));
+    return colour;
 }
 
 void YearPage::moveCursor(const QDate &date)

@@ -46,6 +46,8 @@ private:
     void moveCursor(const QDate &date);
     int shade(int entries) const;
     void paintCharacters(QPainter &painter) const;
+    // The page's ink, as faint as alpha makes it.
+    QColor ink(qreal alpha = 1) const;
     // The day whose square is at the point; no date between the squares.
     QDate dayAt(const QPoint &at) const;
 

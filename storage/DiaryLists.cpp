@@ -271,7 +271,13 @@ StoreResult<std::optional<std::array<qint64, 12>>> charactersPerMonth(DiaryStore
     StoreOperation op(store, Transaction::Kind::Read, QueryCatalogue::searchTables);
     if (op.failed())
         return op.error();
-    if (!FullTextIndex::tables(op.connection()).sizes)
+    FullTextIndex::Tables tables;
+    Statement::Step listed;
+    while ((listed = op.statement().step()) == Statement::Step::Row)
+        FullTextIndex::note(tables, op.statement().text(0));
+    if (listed == Statement::Step::Error)
+        return op.error();
+    if (!tables.sizes)
         return std::optional<std::array<qint64, 12>>();
     op.runs(QueryCatalogue::charactersPerMonth);
     Statement months(op.connection(), QueryCatalogue::charactersPerMonth);
